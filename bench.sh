@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds in Release and runs one benchmark:  ./bench.sh NAME   (bench/bench_NAME.cpp)
+# Starts a throwaway database server for benchmarks that need one.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+NAME="${1:?Uso: ./bench.sh NOMBRE}"; shift
+./scripts/install-deps.sh
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-bench -j"$(nproc)" --target "bench_$NAME"
+
+DBDIR="$(mktemp -d -t pagora-benchdb.XXXXXX)"
+PORT=$(( 20000 + RANDOM % 20000 ))
+cleanup() { ./scripts/localdb.sh stop --dir "$DBDIR" --port "$PORT" >/dev/null 2>&1 || true; rm -rf "$DBDIR"; }
+trap cleanup EXIT INT TERM
+./scripts/localdb.sh start --dir "$DBDIR" --port "$PORT" >/dev/null
+export PAGORA_TEST_HOST=127.0.0.1 PAGORA_TEST_PORT="$PORT" PAGORA_TEST_SOCKET="$DBDIR/mariadb.sock"
+export PAGORA_CUENTAS="$PWD/config/pagora-cuentas.ini" QT_QPA_PLATFORM=offscreen
+"build-bench/bench/bench_$NAME" "$@"

@@ -1,0 +1,6 @@
+#include "app/version.h"
+
+QString programVersion()
+{
+    return QStringLiteral(PAGORA_VERSION);
+}

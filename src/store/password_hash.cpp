@@ -1,0 +1,80 @@
+#include "store/password_hash.h"
+
+#include <QByteArray>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace PasswordHash {
+
+static const QString scheme = QStringLiteral("pbkdf2-sha256");
+constexpr int saltBytes = 16;
+constexpr int keyBytes = 32;
+
+static QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations)
+{
+    // RFC 8018; one block of SHA-256 output covers our 32-byte key.
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
+    QByteArray block = salt;
+    block.append(char(0)).append(char(0)).append(char(0)).append(char(1));
+    mac.addData(block);
+    QByteArray u = mac.result();
+    QByteArray t = u;
+    for (int i = 1; i < iterations; ++i) {
+        mac.reset();
+        mac.addData(u);
+        u = mac.result();
+        for (int j = 0; j < t.size(); ++j)
+            t[j] = char(t[j] ^ u[j]);
+    }
+    return t.left(keyBytes);
+}
+
+static bool constantTimeEqual(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (int i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+QString hash(const QString &password, int iterations)
+{
+    QByteArray salt(saltBytes, Qt::Uninitialized);
+    QRandomGenerator *rng = QRandomGenerator::system();
+    for (int i = 0; i < saltBytes; ++i)
+        salt[i] = char(rng->bounded(256));
+    const QByteArray key = pbkdf2Sha256(password.toUtf8(), salt, iterations);
+    return QStringList{scheme, QString::number(iterations), QString::fromLatin1(salt.toBase64()),
+                       QString::fromLatin1(key.toBase64())}
+        .join(QLatin1Char('$'));
+}
+
+bool isHashed(const QString &stored)
+{
+    const QStringList parts = stored.split(QLatin1Char('$'));
+    if (parts.size() != 4 || parts[0] != scheme)
+        return false;
+    bool ok = false;
+    const int iterations = parts[1].toInt(&ok);
+    return ok && iterations > 0 && !parts[2].isEmpty() && !parts[3].isEmpty();
+}
+
+bool verify(const QString &password, const QString &stored)
+{
+    if (!isHashed(stored))
+        return constantTimeEqual(password.toUtf8(), stored.toUtf8());
+    const QStringList parts = stored.split(QLatin1Char('$'));
+    const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
+    const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
+    return constantTimeEqual(pbkdf2Sha256(password.toUtf8(), salt, parts[1].toInt()), expected);
+}
+
+bool needsRehash(const QString &stored)
+{
+    return !isHashed(stored);
+}
+
+} // namespace PasswordHash
