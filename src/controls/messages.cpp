@@ -1,0 +1,149 @@
+#include "controls/messages.h"
+
+#include "store/user_error.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+
+namespace {
+
+QString caption()
+{
+    const QString title = QGuiApplication::applicationDisplayName();
+    return title.isEmpty() ? QStringLiteral("Pagora") : title;
+}
+
+class DialogMessageService : public MessageService {
+public:
+    QMessageBox::StandardButton message(QWidget *parent, const QString &text, QMessageBox::Icon icon,
+                                        QMessageBox::StandardButtons buttons) override
+    {
+        QMessageBox box(icon, caption(), text, buttons, parent);
+        return QMessageBox::StandardButton(box.exec());
+    }
+    bool inputText(QWidget *parent, const QString &title, const QString &label, QString *value) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(parent, title.isEmpty() ? caption() : title, label,
+                                                   QLineEdit::Normal, *value, &ok);
+        if (ok)
+            *value = text;
+        return ok;
+    }
+    QString openFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, title, dir, filter);
+    }
+    QString saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, title, dir, filter);
+    }
+};
+
+std::unique_ptr<MessageService> &current()
+{
+    static std::unique_ptr<MessageService> service = std::make_unique<DialogMessageService>();
+    return service;
+}
+
+} // namespace
+
+namespace Messages {
+
+MessageService &service() { return *current(); }
+
+void setService(std::unique_ptr<MessageService> service)
+{
+    current() = service ? std::move(service) : std::make_unique<DialogMessageService>();
+}
+
+void info(const QString &text, QWidget *parent)
+{
+    service().message(parent, text, QMessageBox::Information, QMessageBox::Ok);
+}
+
+void plain(const QString &text, QWidget *parent)
+{
+    service().message(parent, text, QMessageBox::NoIcon, QMessageBox::Ok);
+}
+
+void error(const QString &text, QWidget *parent)
+{
+    service().message(parent, text, QMessageBox::Critical, QMessageBox::Ok);
+}
+
+bool confirm(const QString &text, QWidget *parent)
+{
+    return service().message(parent, text, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel)
+           == QMessageBox::Ok;
+}
+
+QString withFullStop(const QString &text)
+{
+    if (!text.isEmpty() && text.back() > QLatin1Char('.'))
+        return text + QLatin1Char('.');
+    return text;
+}
+
+void showError(const QString &text, QWidget *parent)
+{
+    QApplication::restoreOverrideCursor();
+    error(withFullStop(text), parent);
+}
+
+bool guard(const std::function<void()> &action, QWidget *parent)
+{
+    try {
+        action();
+        return true;
+    } catch (const UserError &e) {
+        showError(e.message(), parent);
+    } catch (const std::exception &e) {
+        showError(QString::fromLocal8Bit(e.what()), parent);
+    }
+    return false;
+}
+
+} // namespace Messages
+
+QMessageBox::StandardButton RecordingMessageService::message(QWidget *, const QString &text,
+                                                             QMessageBox::Icon icon,
+                                                             QMessageBox::StandardButtons buttons)
+{
+    shown.append({text, icon, buttons});
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    if (buttons & QMessageBox::Ok)
+        return QMessageBox::Ok;
+    if (buttons & QMessageBox::Yes)
+        return QMessageBox::Yes;
+    return QMessageBox::NoButton;
+}
+
+bool RecordingMessageService::inputText(QWidget *, const QString &, const QString &, QString *value)
+{
+    if (inputAnswers.isEmpty())
+        return false;
+    *value = inputAnswers.takeFirst();
+    return true;
+}
+
+QString RecordingMessageService::openFileName(QWidget *, const QString &, const QString &, const QString &)
+{
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+QString RecordingMessageService::saveFileName(QWidget *, const QString &, const QString &, const QString &)
+{
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+QStringList RecordingMessageService::texts() const
+{
+    QStringList out;
+    for (const auto &s : shown)
+        out << s.text;
+    return out;
+}
