@@ -1,0 +1,164 @@
+#include "payroll/calc/line_calc.h"
+
+#include "payroll/calc/annual_bonus.h"
+#include "store/user_error.h"
+
+namespace PayrollCalc {
+
+namespace {
+
+using Ld = long double;
+
+// A percentage of the quota base; a zero percentage gives exactly 0.
+Ld quota(Ld base, double percent)
+{
+    return percent != 0 ? base * (static_cast<Ld>(percent) / 100.0L) : 0.0L;
+}
+
+bool factorsCanBeComputed(const PayrollLineInputs &line)
+{
+    return line.FactorTrabajo == line.FactorBase || line.FactorBase != 0;
+}
+
+// The grid's quotas: the last stored quota plus its cent adjustment.
+void fillAdjustedQuotas(const PayrollLineInputs &line, PayrollLineResult &r)
+{
+    r.cALab = (R4(line.oLab) + R4(line.aLab)).value();
+    r.cAPat = (R4(line.Igss) + R4(line.aPat)).value();
+    r.cAIrtra = (R4(line.Irtra) + R4(line.aIrtra)).value();
+    r.cAIntecap = (R4(line.Intecap) + R4(line.aIntecap)).value();
+}
+
+}
+
+QString lineInputError(const PayrollLineInputs &line)
+{
+    if (factorsCanBeComputed(line))
+        return {};
+    return QStringLiteral("El Factor/Días base no puede ser cero cuando el Factor/Días trabajados "
+                          "no lo es, verifique ...");
+}
+
+PayrollLineResult computeLine(const PayrollHeaderSettings &header, const PayrollLineInputs &line)
+{
+    PayrollLineResult r;
+    const Ld iBase = line.iBase;
+
+    // Ordinary pay: the base salary in proportion to the periods worked; without periods,
+    // the full base salary.
+    Ld ordi = 0;
+    if (line.PerBase != 0 && line.PerTrab != 0 && line.iBase != 0)
+        ordi = iBase / static_cast<Ld>(line.PerBase) * static_cast<Ld>(line.PerTrab);
+    else if (line.iBase != 0)
+        ordi = iBase;
+
+    // Days worked beyond (or short of) the base days of people paid by periods.
+    if (line.FactorTrabajo != line.FactorBase) {
+        if (factorsCanBeComputed(line))
+            ordi += iBase / static_cast<Ld>(line.FactorBase)
+                    * static_cast<Ld>(line.FactorTrabajo - line.FactorBase);
+        else
+            r.inputError = lineInputError(line);
+    }
+    const Money4 cOrdi = R4(ordi);
+    r.cOrdi = cOrdi.value();
+
+    // Overtime at the ordinary hourly rate of the full base salary times the multiplier.
+    if (header.DiasBase != 0 && header.HorasBase != 0)
+        r.cExtra = iBase / static_cast<Ld>(header.DiasBase) / static_cast<Ld>(header.HorasBase)
+                   * static_cast<Ld>(header.ExtrasBase) * static_cast<Ld>(line.HorasExtras);
+
+    r.cBonifi = line.iBonifi;
+    r.cBruto = r.cOrdi + r.cExtra;
+
+    // Ordinary and overtime pay always bear the quotas; the rest as the header says.
+    // Other bonuses (iOtBonifi) never do.
+    Ld base = r.cBruto;
+    if (header.ChVaca)
+        base += line.iVacaciones;
+    if (header.ChAgui)
+        base += line.iAguinaldo;
+    if (header.ChBoni)
+        base += r.cBonifi;
+    if (header.ChOtros)
+        base += line.iOtrosIng;
+    if (header.ChBono14)
+        base += line.iBono14;
+    r.quotaBase = base;
+
+    r.cLab = quota(base, line.CalculoManual ? line.pIgss : header.PorLabIGSS);
+    r.cIntecap = quota(base, line.CalculoManual ? line.pIntecap : header.pIntecap);
+    r.cIrtra = quota(base, line.CalculoManual ? line.pIrtra : header.pIrtra);
+    // The employer total always follows the header; a manual IRTRA or INTECAP percent only
+    // moves money between the three employer quotas.
+    if (header.pIgss != 0)
+        r.cIgssPat = base * (static_cast<Ld>(header.PorPatIGSS) / 100.0L) - (r.cIrtra + r.cIntecap);
+
+    const Money4 cPat = R4(r.cIgssPat) + R4(r.cIntecap) + R4(r.cIrtra);
+    r.cPat = cPat.value();
+
+    const Money4 cOtrosDesc = R4(static_cast<Ld>(line.eDescLey) + line.eDescCol + line.eDescCamp);
+    r.cOtrosDesc = cOtrosDesc.value();
+
+    const Money4 dev = cOrdi + R4(r.cExtra) + R4(r.cBonifi) + R4(line.iBono14) + R4(line.iVacaciones)
+                       + R4(line.iOtrosIng) + R4(line.iAguinaldo) + R4(line.iOtBonifi);
+    // The labour adjustment is withheld from the employee; the employer adjustments are not.
+    const Money4 ded = R4(line.eAnticipos) + cOtrosDesc + R4(line.ePrestamos) + R4(r.cLab)
+                       + R4(line.aLab) + R4(line.Caja_Ahorro);
+    const Money4 net = dev - ded;
+    r.Dev = dev.value();
+    r.Ded = ded.value();
+    r.Net = net.value();
+
+    r.cNota = line.Nota.left(255);
+    fillAdjustedQuotas(line, r);
+
+    // Stored values: each rounded on its own, so Devengado − Deducido may differ from onet by
+    // a cent.
+    r.Intecap = R2(R4(r.cIntecap));
+    r.Irtra = R2(R4(r.cIrtra));
+    r.Igss = R2(R4(r.cIgssPat));
+    r.oOrdi = R2(cOrdi);
+    r.oExtra = R2(R4(r.cExtra));
+    r.Devengado = R2(dev);
+    r.Deducido = R2(ded);
+    r.onet = R2(net);
+    r.oPat = R2(cPat);
+    r.oLab = R2(R4(r.cLab));
+    r.oBruto = R2(static_cast<Ld>(r.oOrdi) + r.oExtra);
+    return r;
+}
+
+PayrollLineSave prepareLineSave(const PayrollHeaderSettings &header, PayrollLineInputs line,
+                                double bono14OrdinarySum)
+{
+    const QString error = lineInputError(line);
+    if (!error.isEmpty())
+        throw UserError(error);
+
+    const bool bono14 = isBono14Payroll(header.CODCATEGORIA);
+    if (bono14) {
+        line.iBono14 = bono14Amount(bono14OrdinarySum);
+        line.eDescLey = 0;
+        line.iBonifi = 0;
+        line.iBase = 0;
+        line.iOtBonifi = 0;
+    }
+    // The incentive bonus itself is kept in cents; everything stored follows from that.
+    line.iBonifi = R2(R4(line.iBonifi));
+
+    PayrollLineSave save;
+    save.result = computeLine(header, line);
+    if (bono14)
+        save.result.Devengado = line.iBono14;
+
+    line.oLab = save.result.oLab;
+    line.Igss = save.result.Igss;
+    line.Irtra = save.result.Irtra;
+    line.Intecap = save.result.Intecap;
+    fillAdjustedQuotas(line, save.result);
+    save.inputs = line;
+    return save;
+}
+
+}

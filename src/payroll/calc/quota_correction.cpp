@@ -1,0 +1,60 @@
+#include "payroll/calc/quota_correction.h"
+
+#include "payroll/calc/money4.h"
+
+namespace PayrollCalc {
+
+namespace {
+
+// Quota of the total: total and rate first to 4 decimals, the product a 4-decimal amount.
+double quotaOfTotal(double total, double rate)
+{
+    return R2(R4(R4(total).value() * R4(rate).value()));
+}
+
+double difference(double totalQuota, double sumOfLines)
+{
+    return R2(R4(totalQuota) - R4(sumOfLines));
+}
+
+}
+
+QuotaCorrection computeQuotaCorrection(const QuotaTotals &t)
+{
+    QuotaCorrection c;
+    c.sdlab = quotaOfTotal(t.sbruto, t.porlab1);
+    c.sdpat = quotaOfTotal(t.sbruto, t.porpat);
+    c.sdirtra = quotaOfTotal(t.sbruto, t.porirtra);
+    c.sdintecap = quotaOfTotal(t.sbruto, t.porintecap);
+    c.diflab = difference(c.sdlab, t.slab);
+    c.difpat = difference(c.sdpat, t.spat);
+    c.difirtra = difference(c.sdirtra, t.sirtra);
+    c.difintecap = difference(c.sdintecap, t.sintecap);
+    return c;
+}
+
+double centAdjustment(double difference)
+{
+    return difference >= 0 ? 0.01 : -0.01;
+}
+
+int linesToAdjust(double difference, int lineCount)
+{
+    if (difference == 0)
+        return 0;
+    // One cent per line until the cents given reach the difference, compared in
+    // ten-thousandths.
+    const qint64 wanted = R4(difference < 0 ? -static_cast<long double>(difference)
+                                            : static_cast<long double>(difference)).count;
+    int lines = 0;
+    qint64 given = 0;
+    while (lines < lineCount) {
+        ++lines;
+        given += 100;
+        if (given >= wanted)
+            break;
+    }
+    return lines;
+}
+
+}
