@@ -1,0 +1,62 @@
+#pragma once
+#include "store/field_info.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+
+// Read access to one row while a filter is evaluated. Implementations hand out values
+// without allocating where they can; `scratch` is a buffer the row may fill and return a
+// view of.
+class FilterRow {
+public:
+    virtual ~FilterRow() = default;
+    virtual bool isNull(int field) const = 0;
+    virtual double number(int field) const = 0;                      // numeric fields
+    virtual qint64 temporal(int field) const = 0;                   // Date: julian day; Time: ms of day;
+                                                                     // DateTime: ms since 0001-01-01 (day*86400000+ms)
+    virtual QStringView text(int field, QString &scratch) const = 0; // any field as Field::asString()
+};
+
+// A client-side filter in the forms the grid's filter bar writes, compiled once against a
+// list of fields and then evaluated per row:
+//
+//   IMPORTE>100        IMPORTE >= 50        IMPORTE <> 0
+//   IMPORTE BETWEEN 100 AND 200
+//   nombres like 'ga*'          ("*" or "%": any characters, anywhere in the pattern)
+//   (DEPTO = "3" OR DEPTO = '7')
+//   CODEMP IS NULL     CODEMP IS NOT NULL     NOT (...)
+//   conditions joined by AND and OR (AND binds tighter), parentheses.
+//
+// Keywords and field names ignore case. Literals are numbers (-5, 1.5), or text in single or
+// double quotes (a doubled quote inside stands for one). A number against a text field
+// compares numerically when the field's text is a number, else as text; text against a
+// numeric field compares numerically when the text is a number, else as text. Dates compare
+// chronologically with literals written yyyy-MM-dd or dd/MM/yyyy (with an optional time).
+// NULL matches only IS NULL (and <> anything).
+class FilterExpression {
+public:
+    FilterExpression();                    // empty: matches every row
+    ~FilterExpression();
+    FilterExpression(FilterExpression &&) noexcept;
+    FilterExpression &operator=(FilterExpression &&) noexcept;
+
+    // Throws UserError "Expresión de filtro no válida: ..." for text it cannot read and for
+    // unknown fields. An empty or blank text gives the empty expression.
+    static FilterExpression compile(const QString &text, const QList<FieldInfo> &fields,
+                                    bool caseInsensitive);
+
+    bool isEmpty() const;
+    const QString &text() const;
+    bool matches(const FilterRow &row) const;
+
+    // True when `value` matches the like-pattern ("*" and "%" any characters).
+    static bool likeMatch(QStringView value, QStringView pattern, bool caseInsensitive);
+
+private:
+    struct Node;
+    QString m_text;
+    std::unique_ptr<Node> m_root;
+};
