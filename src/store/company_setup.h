@@ -1,0 +1,41 @@
+#pragma once
+#include "store/db_connection.h"
+
+#include <QStringList>
+#include <functional>
+
+// Creating a new company database from nothing, and bringing an existing one up to date,
+// outside the program's windows (the command-line tool and the demo company use it).
+namespace CompanySetup {
+
+using Progress = std::function<void(const QString &line)>;
+
+// What the upgrades reported while they ran: each statement the server rejected, split into
+// those the upgrades cause by design (an index or key that an earlier upgrade already made)
+// and any other.
+struct UpgradeReport {
+    QStringList harmless;
+    QStringList failures;
+};
+
+// server: host, port and server account (its database is ignored).
+// Creates the database, lays down the baseline, runs every upgrade, fills the company row
+// (Datos) and creates one application user with every right (Programador = 1) whose password
+// is stored hashed. Refuses with UserError, touching nothing, when the database already exists.
+// When any later step fails the new database is dropped again and the UserError is passed on.
+UpgradeReport createCompany(const ConnectionSettings &server, const QString &database, const QString &userCode,
+                            const QString &userName, const QString &password, const Progress &progress = {});
+
+// Runs the upgrades not yet applied on an existing company database. Refuses when it does not
+// exist. Rejected statements do not stop the upgrades; they are returned.
+UpgradeReport upgradeCompany(const ConnectionSettings &server, const QString &database,
+                             const Progress &progress = {});
+
+// True for a rejected-statement text that the upgrades produce by design on a database that
+// already has the object (duplicate index or key, existing column, table or primary key).
+bool isHarmlessUpgradeError(const QString &text);
+
+// Throws UserError unless code, name and password are acceptable for a new application user.
+void checkNewUser(const QString &userCode, const QString &userName, const QString &password);
+
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "store/company_setup.h"
+
+// The demo company "Distribuidora La Ceiba, S.A." (DemoData): created and filled on the first
+// run, only upgraded on later runs (its data, and whatever a user changed in it, stay).
+namespace DemoCompany {
+
+// Sign-in of the demo company (documented in README.md; the password is stored hashed).
+inline const char *const userCode = "ADMIN";
+inline const char *const userName = "Administrador del sistema";
+inline const char *const password = "demo2026";
+
+// Returns the upgrade report of the run. On the first run a failure while filling the company
+// drops the new database again, so that the next run starts afresh.
+CompanySetup::UpgradeReport createOrRefresh(const ConnectionSettings &server, const QString &database,
+                                            const CompanySetup::Progress &progress = {});
+
+// Fills a freshly created company database with the demo data, in one transaction.
+void fill(QSqlDatabase c);
+
+}
