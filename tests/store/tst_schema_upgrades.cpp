@@ -112,9 +112,19 @@ private slots:
         if (bookkeepingExists)
             company.exec(QStringLiteral("CREATE TABLE actualizaciones (CODACTUALIZACION Integer NOT NULL, fecha Date, "
                                         "descripcion varchar(250), PRIMARY KEY (CODACTUALIZACION))"));
+        // Rows of the older release survive the column changes; existing users get their numbers.
+        company.exec(QStringLiteral("INSERT INTO emp (codemp, Nombre, Contrasenia, Programador) VALUES "
+                                    "('ADMIN', 'Administrador', '857146', 1), ('ANA', 'Ana', 'clave', 0)"));
+        company.exec(QStringLiteral("INSERT INTO pla (hechopor, aprobado) VALUES ('ADMIN', 'ANA')"));
         RunLog log;
         log.run(company.db());
 
+        QCOMPARE(company.scalar(QStringLiteral("SELECT GROUP_CONCAT(codemp, ':', Contrasenia ORDER BY codemp) FROM emp"))
+                     .toString(),
+                 QStringLiteral("ADMIN:857146,ANA:clave"));
+        QCOMPARE(company.scalar(QStringLiteral("SELECT COUNT(DISTINCT codunico) FROM emp WHERE codunico > 0")).toInt(), 2);
+        QCOMPARE(company.scalar(QStringLiteral("SELECT CONCAT(hechopor, '/', aprobado) FROM pla")).toString(),
+                 QStringLiteral("ADMIN/ANA"));
         QCOMPARE(log.waits(), (QStringList{
                                   QStringLiteral("Abriendo conexión ... 1"),
                                   QStringLiteral("Indices tabla de registro de ingresos ... 1"),
