@@ -52,12 +52,12 @@ QList<Punch> punchesOf(Dice &dice, int clock, const QList<DemoData::Employee> &e
             if (dice.chance(2))
                 continue;   // absent
             // Most arrive a little early; a few are late, up to a quarter of an hour.
-            const QTime in = dice.chance(6) ? jitter(dice, e.entryTime, 1, 15)
+            const QTime in = dice.chance(6) ? jitter(dice, e.entryTime, 1, 14)
                                             : jitter(dice, e.entryTime, clock == 1 ? -10 : -25, 0);
             punches.append({QDateTime(day, in), e.clockCode, 1});
             if (dice.chance(1))
                 continue;   // forgot to punch out
-            const QTime out = jitter(dice, e.exitTime, 0, clock == 1 ? 55 : 60);
+            const QTime out = jitter(dice, e.exitTime, 0, clock == 1 ? 55 : 59);
             punches.append({QDateTime(day, out), e.clockCode, 2});
         }
         if (clock == 0 && day.dayOfWeek() <= 3 && day < firstDay.addDays(7)) {

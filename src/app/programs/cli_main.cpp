@@ -1,9 +1,132 @@
+// pagora-cli: company databases from the command line (create, upgrade, demo company).
+#include "cli_options.h"
+#include "cli_password.h"
+
+#include "store/clock_samples.h"
+#include "store/company_schema.h"
+#include "store/company_setup.h"
+#include "store/demo_company.h"
+#include "store/scoped_connection.h"
+#include "store/server_login.h"
+#include "store/user_error.h"
+
 #include <QCoreApplication>
+#include <QDir>
+
 #include <cstdio>
+#include <exception>
+
+namespace {
+
+void printLine(std::FILE *stream, const QString &line)
+{
+    std::fputs(line.toUtf8().constData(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+void progress(const QString &line)
+{
+    printLine(stdout, line);
+}
+
+void printUpgradeReport(const CompanySetup::UpgradeReport &report, bool verbose)
+{
+    if (verbose)
+        for (const QString &text : report.harmless)
+            printLine(stderr, QStringLiteral("Aviso esperado: ") + text);
+    for (const QString &text : report.failures)
+        printLine(stderr, QStringLiteral("Aviso: ") + text);
+}
+
+ConnectionSettings serverOf(const CliOptions &options)
+{
+    ConnectionSettings target;
+    target.host = options.host;
+    target.port = options.port;
+    target.database = options.database;
+    return ServerLogin::findAccount(target);
+}
+
+int createCompany(const CliOptions &options)
+{
+    CompanySchema::checkDatabaseName(options.database);
+    const ConnectionSettings server = serverOf(options);
+    {
+        // Refuse before asking for a password that could not be used anyway.
+        ConnectionSettings serverOnly = server;
+        serverOnly.database.clear();
+        ScopedConnection srv(serverOnly, QStringLiteral("cli_server"));
+        if (CompanySchema::databaseExists(srv.db(), options.database))
+            throw UserError(QStringLiteral("La base de datos %1 ya existe en el servidor %2:%3; no se modificó.")
+                                .arg(options.database, options.host)
+                                .arg(options.port));
+    }
+    const QString password = options.passwordFile.isEmpty() ? CliPassword::fromTerminal(options.userCode)
+                                                            : CliPassword::fromFile(options.passwordFile);
+    CompanySetup::checkNewUser(options.userCode, options.userName, password);
+    const auto report = CompanySetup::createCompany(server, options.database, options.userCode, options.userName,
+                                                    password, progress);
+    printUpgradeReport(report, options.verbose);
+    return 0;
+}
+
+int upgradeCompany(const CliOptions &options)
+{
+    CompanySchema::checkDatabaseName(options.database);
+    const auto report = CompanySetup::upgradeCompany(serverOf(options), options.database, progress);
+    printUpgradeReport(report, options.verbose);
+    return 0;
+}
+
+int demo(const CliOptions &options)
+{
+    CompanySchema::checkDatabaseName(options.database);
+    const auto report = DemoCompany::createOrRefresh(serverOf(options), options.database, progress);
+    printUpgradeReport(report, options.verbose);
+    return 0;
+}
+
+int clockSamples(const CliOptions &options)
+{
+    for (const QString &path : ClockSamples::write(options.folder))
+        progress(QStringLiteral("Escrito %1").arg(QDir::toNativeSeparators(path)));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    std::fprintf(stderr, "Uso: pagora-cli crear-empresa|actualizar|demo [opciones]\n");
+    QCoreApplication::setApplicationName(QStringLiteral("pagora-cli"));
+
+    CliOptions options;
+    try {
+        options = CliArguments::parse(app.arguments().mid(1));
+    } catch (const UserError &e) {
+        printLine(stderr, e.message());
+        return 2;
+    }
+    try {
+        if (options.command == QLatin1String("ayuda")) {
+            std::fputs(CliArguments::usage().toUtf8().constData(), stdout);
+            return 0;
+        }
+        if (options.command == QLatin1String("crear-empresa"))
+            return createCompany(options);
+        if (options.command == QLatin1String("actualizar"))
+            return upgradeCompany(options);
+        if (options.command == QLatin1String("demo"))
+            return demo(options);
+        if (options.command == QLatin1String("muestras-reloj"))
+            return clockSamples(options);
+    } catch (const UserError &e) {
+        printLine(stderr, e.message());
+        return 1;
+    } catch (const std::exception &e) {
+        printLine(stderr, QStringLiteral("Error inesperado: %1").arg(QString::fromLocal8Bit(e.what())));
+        return 1;
+    }
     return 2;
 }

@@ -1,0 +1,146 @@
+#include "cli_options.h"
+
+#include "store/user_error.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace CliArguments {
+
+namespace {
+
+const QString defaultDemoDatabase = QStringLiteral("pagora_demo");
+
+// The options each command takes; every command also takes --detallado.
+const QHash<QString, QSet<QString>> &optionsByCommand()
+{
+    static const QSet<QString> server{QStringLiteral("--servidor"), QStringLiteral("--puerto"), QStringLiteral("--base")};
+    static const QHash<QString, QSet<QString>> table{
+        {QStringLiteral("crear-empresa"),
+         server + QSet<QString>{QStringLiteral("--usuario"), QStringLiteral("--nombre"), QStringLiteral("--clave-archivo")}},
+        {QStringLiteral("actualizar"), server},
+        {QStringLiteral("demo"), server},
+        {QStringLiteral("muestras-reloj"), {QStringLiteral("--carpeta")}},
+        {QStringLiteral("ayuda"), {}},
+    };
+    return table;
+}
+
+int parsePort(const QString &text)
+{
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    if (!ok || port < 1 || port > 65535)
+        throw UserError(QStringLiteral("El puerto debe ser un número entre 1 y 65535 (se recibió «%1»).").arg(text));
+    return port;
+}
+
+} // namespace
+
+CliOptions parse(const QStringList &arguments)
+{
+    CliOptions options;
+    if (arguments.isEmpty())
+        throw UserError(QStringLiteral("Falta la orden: crear-empresa, actualizar o demo (vea pagora-cli --help)."));
+    const QString first = arguments.first();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("ayuda")) {
+        options.command = QStringLiteral("ayuda");
+        return options;
+    }
+    if (!optionsByCommand().contains(first))
+        throw UserError(QStringLiteral("Orden desconocida: %1 (vea pagora-cli --help).").arg(first));
+    options.command = first;
+    const QSet<QString> allowed = optionsByCommand().value(first);
+
+    for (int i = 1; i < arguments.size(); ++i) {
+        QString option = arguments[i];
+        if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
+            options.command = QStringLiteral("ayuda");
+            return options;
+        }
+        if (option == QLatin1String("--detallado") || option == QLatin1String("-v")) {
+            options.verbose = true;
+            continue;
+        }
+        QString value;
+        bool hasValue = false;
+        const int equals = option.indexOf(QLatin1Char('='));
+        if (option.startsWith(QLatin1String("--")) && equals > 0) {
+            value = option.mid(equals + 1);
+            option = option.left(equals);
+            hasValue = true;
+        }
+        if (!allowed.contains(option)) {
+            if (option.startsWith(QLatin1Char('-')))
+                throw UserError(QStringLiteral("Opción desconocida para %1: %2 (vea pagora-cli --help).").arg(first, option));
+            throw UserError(QStringLiteral("Argumento inesperado: %1 (vea pagora-cli --help).").arg(option));
+        }
+        if (!hasValue) {
+            if (i + 1 >= arguments.size())
+                throw UserError(QStringLiteral("Falta el valor de la opción %1.").arg(option));
+            value = arguments[++i];
+        }
+        if (option == QLatin1String("--servidor"))
+            options.host = value.trimmed();
+        else if (option == QLatin1String("--puerto"))
+            options.port = parsePort(value.trimmed());
+        else if (option == QLatin1String("--base"))
+            options.database = value.trimmed();
+        else if (option == QLatin1String("--usuario"))
+            options.userCode = value;
+        else if (option == QLatin1String("--nombre"))
+            options.userName = value;
+        else if (option == QLatin1String("--clave-archivo"))
+            options.passwordFile = value;
+        else if (option == QLatin1String("--carpeta"))
+            options.folder = value;
+    }
+
+    if (options.host.isEmpty())
+        throw UserError(QStringLiteral("Falta el nombre del servidor (--servidor)."));
+    if (options.command == QLatin1String("demo") && options.database.isEmpty())
+        options.database = defaultDemoDatabase;
+    if ((options.command == QLatin1String("crear-empresa") || options.command == QLatin1String("actualizar"))
+        && options.database.isEmpty())
+        throw UserError(QStringLiteral("Falta el nombre de la base de datos (--base)."));
+    if (options.command == QLatin1String("crear-empresa")) {
+        if (options.userCode.trimmed().isEmpty())
+            throw UserError(QStringLiteral("Falta el código del usuario (--usuario)."));
+        if (options.userName.trimmed().isEmpty())
+            throw UserError(QStringLiteral("Falta el nombre del usuario (--nombre)."));
+    }
+    if (options.command == QLatin1String("muestras-reloj") && options.folder.isEmpty())
+        options.folder = QStringLiteral(".");
+    return options;
+}
+
+QString usage()
+{
+    return QStringLiteral(
+        "Uso: pagora-cli ORDEN [opciones]\n"
+        "\n"
+        "Órdenes:\n"
+        "  crear-empresa   Crea una base de datos de empresa nueva: tablas, actualizaciones,\n"
+        "                  datos de la empresa y un usuario con todos los permisos.\n"
+        "  actualizar      Aplica las actualizaciones pendientes a una base de datos existente.\n"
+        "  demo            Crea la empresa de demostración (la primera vez) o la actualiza.\n"
+        "  muestras-reloj  Escribe los archivos de marcajes de ejemplo de la empresa de demostración.\n"
+        "  ayuda, --help   Muestra este texto.\n"
+        "\n"
+        "Opciones:\n"
+        "  --servidor HOST        Servidor de base de datos (predeterminado 127.0.0.1).\n"
+        "  --puerto N             Puerto del servidor (predeterminado 3306).\n"
+        "  --base NOMBRE          Base de datos de la empresa (demo: pagora_demo).\n"
+        "  --usuario CODIGO       crear-empresa: código del usuario del programa.\n"
+        "  --nombre \"NOMBRE\"      crear-empresa: nombre del usuario.\n"
+        "  --clave-archivo RUTA   crear-empresa: lee la contraseña de la primera línea de RUTA;\n"
+        "                         sin esta opción se pide dos veces en la terminal, sin mostrarla.\n"
+        "  --carpeta RUTA         muestras-reloj: carpeta de destino (predeterminada la actual).\n"
+        "  --detallado, -v        Muestra también los avisos esperados de las actualizaciones.\n"
+        "\n"
+        "La cuenta del servidor se toma del archivo de cuentas (pagora-cuentas.ini, o el que indique\n"
+        "la variable PAGORA_CUENTAS); se prueban en orden hasta que una conecta.\n"
+        "Estado de salida: 0 si todo salió bien, 1 si la operación falló, 2 si la orden es incorrecta.\n");
+}
+
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The command line of pagora-cli, parsed. Spanish option names, as the operator types them.
+struct CliOptions {
+    QString command;          // crear-empresa, actualizar, demo, muestras-reloj, ayuda
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 3306;
+    QString database;
+    QString userCode;
+    QString userName;
+    QString passwordFile;     // empty: ask on the terminal
+    QString folder;           // muestras-reloj
+    bool verbose = false;
+};
+
+namespace CliArguments {
+
+// Parses the arguments after the program name. Throws UserError with one Spanish line for an
+// unknown command or option, a missing value, a bad port or a missing required option.
+CliOptions parse(const QStringList &arguments);
+
+// The text of pagora-cli --help.
+QString usage();
+
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+
+// Where pagora-cli gets the new user's password: never from the command line itself.
+namespace CliPassword {
+
+// The first line of the file (without its line ending). Throws UserError when the file is
+// missing or unreadable, or the line is empty.
+QString fromFile(const QString &path);
+
+// Asks twice on the terminal without echo. Throws UserError when there is no terminal, the
+// two answers differ or the password is empty.
+QString fromTerminal(const QString &userCode);
+
+}
