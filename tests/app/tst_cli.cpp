@@ -1,0 +1,216 @@
+#include "test_server.h"
+
+#include "store/company_schema.h"
+#include "store/db_connection.h"
+#include "store/password_hash.h"
+#include "store/scoped_connection.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The pagora-cli program as an operator runs it: exit status, one Spanish line per error.
+class TestCli : public QObject {
+    Q_OBJECT
+
+    QString m_program;
+    QString m_serverConnection;
+    QStringList m_created;
+    QTemporaryDir m_temp;
+
+    QSqlDatabase server() const { return QSqlDatabase::database(m_serverConnection, false); }
+
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    Run run(const QStringList &arguments, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(m_program, arguments);
+        if (!p.waitForFinished(120000))
+            p.kill();
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    QStringList serverOptions() const
+    {
+        const ConnectionSettings s = TestServer::settings();
+        return {QStringLiteral("--servidor"), s.host, QStringLiteral("--puerto"), QString::number(s.port)};
+    }
+
+    QString passwordFile(const QByteArray &content)
+    {
+        const QString path = m_temp.filePath(QStringLiteral("clave_%1.txt").arg(m_created.size()));
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(content);
+        return path;
+    }
+
+    QString newName(const QString &prefix)
+    {
+        const QString name = TestServer::uniqueDatabaseName(prefix);
+        m_created.append(name);
+        return name;
+    }
+
+    static QStringList lines(const QString &text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+
+private slots:
+    void initTestCase()
+    {
+        // The tests sit in <build>/tests, the programs in <build>/bin.
+        m_program = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/pagora-cli");
+        QVERIFY2(QFileInfo(m_program).isExecutable(), qPrintable(m_program + QStringLiteral(" is not built")));
+        QVERIFY(m_temp.isValid());
+        m_serverConnection = DbConnection::uniqueName(QStringLiteral("cli_test_server"));
+        DbConnection::open(TestServer::settings(), m_serverConnection);
+    }
+    void cleanupTestCase()
+    {
+        for (const QString &name : std::as_const(m_created))
+            CompanySchema::dropDatabase(server(), name);
+        DbConnection::close(m_serverConnection);
+    }
+
+    void createsCompanyWithPasswordFromFile()
+    {
+        const QString name = newName(QStringLiteral("cli_new"));
+        const Run r = run(QStringList{QStringLiteral("crear-empresa")} + serverOptions()
+                          + QStringList{QStringLiteral("--base"), name, QStringLiteral("--usuario"), QStringLiteral("JEFE"),
+                                        QStringLiteral("--nombre"), QStringLiteral("Ana Pérez"),
+                                        QStringLiteral("--clave-archivo"), passwordFile("Clave ñ 2026\r\nsegunda\n")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(r.err.isEmpty());    // the expected upgrade notices only show with --detallado
+        QVERIFY(r.out.contains(name));
+        ScopedConnection c(TestServer::settings(name), QStringLiteral("cli_test_company"));
+        QSqlQuery q(c.db());
+        QVERIFY(q.exec(QStringLiteral("select Nombre, Contrasenia, Programador from emp where codemp = 'JEFE'")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Ana Pérez"));
+        QVERIFY(PasswordHash::isHashed(q.value(1).toString()));
+        QVERIFY(PasswordHash::verify(QStringLiteral("Clave ñ 2026"), q.value(1).toString()));
+        QCOMPARE(q.value(2).toInt(), 1);
+
+        // Running the upgrades again is harmless.
+        const Run again = run(QStringList{QStringLiteral("actualizar")} + serverOptions()
+                              + QStringList{QStringLiteral("--base"), name});
+        QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+        QVERIFY(again.err.isEmpty());
+    }
+
+    void existingDatabaseRefusedUntouched()
+    {
+        const QString name = newName(QStringLiteral("cli_old"));
+        CompanySchema::createDatabase(server(), name);
+        {
+            ScopedConnection old(TestServer::settings(name), QStringLiteral("cli_test_old"));
+            DbConnection::exec(old.db(), QStringLiteral("create table marca (texto varchar(20))"));
+            DbConnection::exec(old.db(), QStringLiteral("insert into marca values ('no tocar')"));
+        }
+        const Run r = run(QStringList{QStringLiteral("crear-empresa")} + serverOptions()
+                          + QStringList{QStringLiteral("--base"), name, QStringLiteral("--usuario"), QStringLiteral("JEFE"),
+                                        QStringLiteral("--nombre"), QStringLiteral("Jefe"), QStringLiteral("--clave-archivo"),
+                                        passwordFile("x\n")});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(lines(r.err).size(), 1);
+        QVERIFY2(r.err.contains(QStringLiteral("ya existe")), qPrintable(r.err));
+        ScopedConnection old(TestServer::settings(name), QStringLiteral("cli_test_old"));
+        QSqlQuery q(old.db());
+        QVERIFY(q.exec(QStringLiteral("select texto from marca")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("no tocar"));
+        QVERIFY(!q.exec(QStringLiteral("select count(*) from emp")));
+    }
+
+    void badInputGivesOneSpanishLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("accounts");     // an accounts file to use instead of the real one
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+
+        const ConnectionSettings s = TestServer::settings();
+        const QStringList server{QStringLiteral("--servidor"), s.host, QStringLiteral("--puerto"), QString::number(s.port)};
+        const QString missingDb = QStringLiteral("pagora_cli_no_existe_%1").arg(QCoreApplication::applicationPid());
+
+        QTest::newRow("closed port") << QStringList{QStringLiteral("demo"), QStringLiteral("--servidor"), s.host,
+                                                    QStringLiteral("--puerto"), QStringLiteral("1"), QStringLiteral("--base"),
+                                                    missingDb}
+                                     << QByteArray() << 1 << QStringLiteral("No se pudo conectar con el servidor");
+        QTest::newRow("port not a number") << QStringList{QStringLiteral("demo"), QStringLiteral("--puerto"), QStringLiteral("abc")}
+                                           << QByteArray() << 2 << QStringLiteral("El puerto debe ser un número");
+        QTest::newRow("no account accepted")
+            << (QStringList{QStringLiteral("actualizar")} + server + QStringList{QStringLiteral("--base"), missingDb})
+            << QByteArray("[cuentas]\nsize=2\n1\\usuario=nadie\n1\\clave=x\n2\\usuario=otro\n2\\clave=y\n") << 1
+            << QStringLiteral("No se ha podido establecer la conectividad con las credenciales dadas ...");
+        QTest::newRow("missing database")
+            << (QStringList{QStringLiteral("actualizar")} + server + QStringList{QStringLiteral("--base"), missingDb})
+            << QByteArray() << 1 << QStringLiteral("no existe");
+        QTest::newRow("missing password file")
+            << (QStringList{QStringLiteral("crear-empresa")} + server
+                + QStringList{QStringLiteral("--base"), missingDb, QStringLiteral("--usuario"), QStringLiteral("A"),
+                              QStringLiteral("--nombre"), QStringLiteral("B"), QStringLiteral("--clave-archivo"),
+                              QStringLiteral("/no/existe/clave.txt")})
+            << QByteArray() << 1 << QStringLiteral("No se pudo leer el archivo de contraseña");
+        QTest::newRow("no terminal for the password")
+            << (QStringList{QStringLiteral("crear-empresa")} + server
+                + QStringList{QStringLiteral("--base"), missingDb, QStringLiteral("--usuario"), QStringLiteral("A"),
+                              QStringLiteral("--nombre"), QStringLiteral("B")})
+            << QByteArray() << 1 << QStringLiteral("No hay una terminal");
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("demo"), QStringLiteral("--clave"), QStringLiteral("x")}
+                                        << QByteArray() << 2 << QStringLiteral("Opción desconocida");
+        QTest::newRow("option of another command")
+            << QStringList{QStringLiteral("actualizar"), QStringLiteral("--usuario"), QStringLiteral("x")} << QByteArray() << 2
+            << QStringLiteral("Opción desconocida");
+        QTest::newRow("missing value") << QStringList{QStringLiteral("actualizar"), QStringLiteral("--base")} << QByteArray()
+                                       << 2 << QStringLiteral("Falta el valor de la opción --base");
+        QTest::newRow("unknown command") << QStringList{QStringLiteral("borrar")} << QByteArray() << 2
+                                         << QStringLiteral("Orden desconocida");
+        QTest::newRow("bad database name")
+            << (QStringList{QStringLiteral("demo")} + server + QStringList{QStringLiteral("--base"), QStringLiteral("x`; drop")})
+            << QByteArray() << 1 << QStringLiteral("no es válido");
+    }
+    void badInputGivesOneSpanishLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, accounts);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!accounts.isEmpty()) {
+            const QString path = m_temp.filePath(QStringLiteral("cuentas.ini"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(accounts);
+            f.close();
+            env.insert(QStringLiteral("PAGORA_CUENTAS"), path);
+        }
+        const Run r = run(arguments, env);
+        QCOMPARE(r.exitCode, exitCode);
+        QCOMPARE(lines(r.err).size(), 1);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        // Nothing was created under the name that was asked for.
+        const int base = arguments.indexOf(QStringLiteral("--base"));
+        if (base >= 0 && base + 1 < arguments.size() && !arguments[base + 1].contains(QLatin1Char('`')))
+            QVERIFY(!CompanySchema::databaseExists(server(), arguments[base + 1]));
+    }
+
+    void helpIsSpanish()
+    {
+        const Run r = run({QStringLiteral("--help")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.contains(QStringLiteral("crear-empresa")));
+        QVERIFY(r.out.contains(QStringLiteral("--clave-archivo")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
