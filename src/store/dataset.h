@@ -92,6 +92,8 @@ public:
         BeforeScroll, AfterScroll,   // AfterScroll also after open, refresh and delete
         CalcFields,     // assign the calculated fields of the row being read
         BeforeRefresh, AfterRefresh,
+        UpdateRecord,   // before post and before a pending edit is checked: bound widgets
+                        // assign the values the user is still typing
     };
     Q_ENUM(Event)
 
@@ -269,9 +271,11 @@ signals:
     void rowRemoved(int row);               // a visible row went away (delete, cancelled insert)
     void layoutChanged();                   // rows replaced: open, close, refresh, filter, sort
 
+public:
+    struct Private;   // implementation detail
+
 private:
     friend class Field;
-    struct Private;
     std::unique_ptr<Private> d;
 };
 

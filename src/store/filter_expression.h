@@ -16,7 +16,7 @@ public:
     virtual bool isNull(int field) const = 0;
     virtual double number(int field) const = 0;                      // numeric fields
     virtual qint64 temporal(int field) const = 0;                   // Date: julian day; Time: ms of day;
-                                                                     // DateTime: ms since 0001-01-01 (day*86400000+ms)
+                                                                     // DateTime: julian day * 86400000 + ms of day
     virtual QStringView text(int field, QString &scratch) const = 0; // any field as Field::asString()
 };
 
@@ -35,7 +35,7 @@ public:
 // compares numerically when the field's text is a number, else as text; text against a
 // numeric field compares numerically when the text is a number, else as text. Dates compare
 // chronologically with literals written yyyy-MM-dd or dd/MM/yyyy (with an optional time).
-// NULL matches only IS NULL (and <> anything).
+// A NULL text reads as empty; a NULL number or date matches only IS NULL and <>.
 class FilterExpression {
 public:
     FilterExpression();                    // empty: matches every row
@@ -55,8 +55,9 @@ public:
     // True when `value` matches the like-pattern ("*" and "%" any characters).
     static bool likeMatch(QStringView value, QStringView pattern, bool caseInsensitive);
 
+    struct Node;   // implementation detail
+
 private:
-    struct Node;
     QString m_text;
     std::unique_ptr<Node> m_root;
 };

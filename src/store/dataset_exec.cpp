@@ -1,0 +1,74 @@
+// One-shot parameterised statements and the transaction guard.
+#include "store/dataset.h"
+#include "store/db_connection.h"
+#include "store/sql_params.h"
+#include "store/user_error.h"
+
+#include <QSqlError>
+
+namespace {
+
+QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantMap &params)
+{
+    QHash<QString, QVariant> lower;
+    for (auto it = params.begin(); it != params.end(); ++it)
+        lower.insert(it.key().toLower(), it.value());
+    const ParsedSql parsed = SqlParams::parse(sql);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!SqlParams::run(q, parsed, [&lower](const QString &name) { return lower.value(name); }))
+        throw UserError(DbConnection::describeError(SqlParams::serverText(q)));
+    return q;
+}
+
+} // namespace
+
+int Dataset::exec(const QSqlDatabase &db, const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery q = run(db, sql, params);
+    return q.numRowsAffected();
+}
+
+QVariant Dataset::execInsert(const QSqlDatabase &db, const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery q = run(db, sql, params);
+    return q.lastInsertId();
+}
+
+QVariant Dataset::scalar(const QSqlDatabase &db, const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery q = run(db, sql, params);
+    if (!q.next())
+        return QVariant();
+    return q.value(0);
+}
+
+Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
+{
+    if (!m_db.transaction())
+        throw UserError(DbConnection::describeError(m_db.lastError().text()));
+    m_open = true;
+}
+
+Transaction::~Transaction()
+{
+    if (m_open)
+        m_db.rollback();
+}
+
+void Transaction::commit()
+{
+    if (!m_open)
+        return;
+    if (!m_db.commit())
+        throw UserError(DbConnection::describeError(m_db.lastError().text()));
+    m_open = false;
+}
+
+void Transaction::rollback()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_db.rollback();
+}

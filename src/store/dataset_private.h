@@ -1,0 +1,148 @@
+#pragma once
+// Internals of Dataset, shared by its implementation files only.
+#include "store/column_store.h"
+#include "store/dataset.h"
+#include "store/filter_expression.h"
+#include "store/sql_params.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <vector>
+
+// Columns of an updating table as the server describes them.
+struct TableSchema {
+    QString name;                  // as given
+    QStringList columns;           // server spelling
+    QHash<QString, int> index;     // lower-case name -> position
+    QStringList primaryKey;
+    QString autoIncrement;         // the AUTO_INCREMENT column, if any
+    QHash<QString, int> sizes;     // lower-case name -> characters of CHAR/VARCHAR
+    QHash<QString, int> decimals;  // lower-case name -> decimals of DECIMAL
+};
+
+struct Dataset::Private {
+    explicit Private(Dataset *owner) : q(owner) {}
+
+    Dataset *q;
+    QSqlDatabase db;
+    QString sql;
+    ParsedSql parsed;
+    QHash<QString, QVariant> params;   // lower-case name -> value
+
+    QString declaredTable;
+    QStringList declaredKeys;
+    UpdateMode updateMode = UpdateMode::ChangedColumns;
+    bool refreshAfterPost = true;
+    bool readOnly = false;
+    QSet<QString> readOnlyNames;       // lower-case
+    struct CalcDef {
+        QString name;
+        FieldType type;
+        int size;
+    };
+    QList<CalcDef> calcDefs;
+    QHash<QString, QString> labels, formats;   // lower-case name -> text
+
+    struct HandlerEntry {
+        int id;
+        Event event;
+        Handler fn;
+    };
+    std::vector<HandlerEntry> handlers;
+    std::vector<std::pair<int, FieldHandler>> fieldHandlers;
+    int nextHandlerId = 1;
+
+    QPointer<Dataset> master;
+    QStringList masterFields, linkParams, detailFields;
+    std::vector<QPointer<Dataset>> details;
+
+    // ---- open data ----
+    State state = Inactive;
+    QList<FieldInfo> fields;
+    QHash<QString, int> fieldIndex;    // lower-case name -> index
+    std::vector<ColumnStore> columns;  // one per field, calculated ones included
+    int storedRows = 0;
+    std::vector<int> all;              // live stored rows in the server's order
+    std::vector<int> view;             // visible rows: sorted, filtered
+    int pos = -1;
+    bool bof = true, eof = true;
+    bool hasCalc = false;
+    std::vector<bool> calcValid;
+
+    // ---- updating table, resolved at open ----
+    QString table;                     // empty: the dataset cannot write
+    const TableSchema *schema = nullptr;
+    QStringList keys;                  // server spelling
+    std::vector<int> keyFieldIdx;      // dataset field of each key (-1: not read by the query)
+    std::vector<bool> own;             // field is a column of the updating table
+
+    // ---- edit buffer ----
+    std::vector<QVariant> buffer;
+    std::vector<bool> modified;
+    bool anyModified = false;
+
+    // ---- calculation context ----
+    bool inCalc = false;
+    bool calcOnBuffer = false;
+    int calcRow = -1;
+
+    // ---- filter and sort ----
+    QString filterText;
+    FilterExpression filter;
+    bool filtered = false;
+    bool filterCaseInsensitive = false;
+    QString sortText;
+    std::vector<std::pair<int, bool>> sortKeys;   // field, descending
+
+    // ---- notifications ----
+    int disabled = 0;
+    bool pendingNotify = false;
+    bool pendingDetails = false;
+
+    QHash<QString, QSqlQuery> statements;   // prepared writes by SQL text
+
+    // dataset.cpp
+    bool editing() const { return state == Edit || state == Insert; }
+    int physOf(int row) const { return view[size_t(row)]; }
+    void fire(Event event);
+    void fireFieldChanged(int field);
+    void requireOpen() const;
+    void requireModify() const;
+    QVariant current(int field);
+    QVariant cell(int phys, int field);
+    bool cellIsNull(int phys, int field);
+    void ensureCalc(int phys);
+    void calcBuffer();
+    void rebuildView(int keepPhys);
+    void applyMaster();
+    void followMaster();
+    void detailsFollow();
+    void detailsCheckBrowse();
+    void clearData();
+    void loadBuffer();
+    void dropInsertedRow();
+    bool quiet();
+    QVariant keyValue(int phys, int keyNo);
+
+    // dataset_read.cpp
+    void read(QList<FieldInfo> &outFields, std::vector<ColumnStore> &outColumns, int &outRows);
+    void setupFields(const QList<FieldInfo> &queryFields);
+
+    // dataset_write.cpp
+    void resolveUpdateTable();
+    void writeRow();           // INSERT or UPDATE of the edit buffer; throws UserError
+    void deleteRow(int phys);  // throws UserError
+    void rereadRow(int phys);
+    QSqlQuery &statement(const QString &sql);
+};
+
+// Converts a value assigned to a field to the field's type (null for "" in numbers and dates).
+// Throws UserError for text that is not a value of that type.
+QVariant convertToFieldType(const QVariant &value, FieldType type, const QString &fieldName);
+// A null or typed value ready to bind for a column of this type.
+QVariant bindableValue(const QVariant &value, FieldType type);
+// The typed QVariant that stands for NULL in a field of this type.
+QVariant nullOf(FieldType type);

@@ -1,0 +1,153 @@
+// Reading a query's rows into compact column storage.
+#include "store/dataset_private.h"
+#include "store/db_connection.h"
+#include "store/temporal.h"
+#include "store/user_error.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+FieldType typeOf(const QSqlField &f)
+{
+    switch (f.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return FieldType::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Double;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QTime:
+        return FieldType::Time;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::QByteArray:
+        return FieldType::Bytes;
+    default:
+        return FieldType::String;
+    }
+}
+
+} // namespace
+
+void Dataset::Private::read(QList<FieldInfo> &outFields, std::vector<ColumnStore> &outColumns, int &outRows)
+{
+    if (!db.isValid())
+        throw UserError(QStringLiteral("No hay conexión con la base de datos"));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const bool ok = SqlParams::run(query, parsed, [this](const QString &name) { return params.value(name); });
+    if (!ok)
+        throw UserError(DbConnection::describeError(SqlParams::serverText(query)));
+
+    const QSqlRecord rec = query.record();
+    const int n = rec.count();
+    outFields.clear();
+    outColumns.clear();
+    std::vector<FieldType> types;
+    for (int i = 0; i < n; ++i) {
+        const QSqlField f = rec.field(i);
+        FieldInfo info;
+        info.name = f.name();
+        info.type = typeOf(f);
+        // The connection speaks utf8mb4: the server reports text lengths in bytes of 4.
+        info.size = info.type == FieldType::String ? int(f.length() / 4) : int(f.length());
+        info.decimals = info.type == FieldType::Double ? f.precision() : -1;
+        info.autoValue = f.isAutoValue();
+        outFields << info;
+        outColumns.emplace_back(info.type);
+        types.push_back(info.type);
+    }
+    const int expected = query.size();
+    if (expected > 0)
+        for (ColumnStore &c : outColumns)
+            c.reserve(expected);
+
+    int rows = 0;
+    while (query.next()) {
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = query.value(i);
+            ColumnStore &c = outColumns[size_t(i)];
+            if (v.isNull()) {
+                c.appendNull();
+                continue;
+            }
+            switch (types[size_t(i)]) {
+            case FieldType::Integer: c.appendInt(v.toLongLong()); break;
+            case FieldType::Double: c.appendDouble(v.toDouble()); break;
+            case FieldType::String: {
+                const QString s = v.toString();
+                c.appendText(s);
+                break;
+            }
+            case FieldType::Bytes: c.appendBytes(v.toByteArray()); break;
+            case FieldType::Date: {
+                const QDate date = v.toDate();
+                date.isValid() ? c.appendInt(Temporal::dateKey(date)) : c.appendNull();
+                break;
+            }
+            case FieldType::Time: {
+                const QTime t = v.toTime();
+                t.isValid() ? c.appendInt(Temporal::timeKey(t)) : c.appendNull();
+                break;
+            }
+            default: {
+                const QDateTime dt = v.toDateTime();
+                dt.isValid() ? c.appendInt(Temporal::dateTimeKey(dt)) : c.appendNull();
+                break;
+            }
+            }
+        }
+        ++rows;
+    }
+    if (query.lastError().isValid())
+        throw UserError(DbConnection::describeError(SqlParams::serverText(query)));
+    query.finish();
+    outRows = rows;
+#ifdef __GLIBC__
+    // The driver's copy of a large result is freed by now; hand its pages back.
+    if (rows > 10000)
+        malloc_trim(0);
+#endif
+}
+
+void Dataset::Private::setupFields(const QList<FieldInfo> &queryFields)
+{
+    fields = queryFields;
+    for (const CalcDef &c : std::as_const(calcDefs)) {
+        FieldInfo info;
+        info.name = c.name;
+        info.type = c.type;
+        info.size = c.size;
+        info.calculated = true;
+        info.readOnly = true;
+        fields << info;
+    }
+    hasCalc = !calcDefs.isEmpty();
+    fieldIndex.clear();
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString lower = fields[i].name.toLower();
+        if (!fieldIndex.contains(lower))   // a repeated name: the first one wins
+            fieldIndex.insert(lower, i);
+        fields[i].label = labels.value(lower);
+        fields[i].displayFormat = formats.value(lower);
+    }
+}

@@ -1,0 +1,343 @@
+// Writing a dataset's changes to its updating table with prepared statements.
+#include "store/dataset_private.h"
+#include "store/db_connection.h"
+#include "store/temporal.h"
+#include "store/user_error.h"
+
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <memory>
+
+namespace {
+
+QMutex schemaMutex;
+QHash<QString, std::shared_ptr<TableSchema>> &schemaCache()
+{
+    static QHash<QString, std::shared_ptr<TableSchema>> cache;
+    return cache;
+}
+
+QString quoteName(const QString &name)
+{
+    QString n = name;
+    n.replace(u'`', QStringLiteral("``"));
+    return u'`' + n + u'`';
+}
+
+// The first table after a top-level FROM, when it is a plain name.
+QString firstTable(const QString &sql)
+{
+    int depth = 0;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            for (++i; i < n && sql[i] != c; ++i)
+                if (sql[i] == u'\\')
+                    ++i;
+            continue;
+        }
+        if (c == u'(') { ++depth; continue; }
+        if (c == u')') { --depth; continue; }
+        if (depth != 0 || (c != u'f' && c != u'F'))
+            continue;
+        if (i > 0 && (sql[i - 1].isLetterOrNumber() || sql[i - 1] == u'_' || sql[i - 1] == u'`'))
+            continue;
+        if (QStringView(sql).mid(i, 4).compare(u"FROM", Qt::CaseInsensitive) != 0)
+            continue;
+        qsizetype j = i + 4;
+        if (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_'))
+            continue;
+        while (j < n && sql[j].isSpace())
+            ++j;
+        qsizetype k = j;
+        while (k < n && (sql[k].isLetterOrNumber() || sql[k] == u'_' || sql[k] == u'`' || sql[k] == u'.'
+                         || sql[k] == u'$'))
+            ++k;
+        QString name = sql.mid(j, k - j);
+        name.remove(u'`');
+        return name;
+    }
+    return QString();
+}
+
+const TableSchema *loadSchema(const QSqlDatabase &db, const QString &table)
+{
+    const QString cacheKey = db.connectionName() + u'|' + db.hostName() + u'|' + QString::number(db.port()) + u'|'
+                             + db.databaseName() + u'|' + table.toLower();
+    {
+        QMutexLocker lock(&schemaMutex);
+        const auto it = schemaCache().constFind(cacheKey);
+        if (it != schemaCache().constEnd())
+            return it->get();
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SHOW COLUMNS FROM ") + quoteName(table)))
+        return nullptr;
+    auto schema = std::make_shared<TableSchema>();
+    schema->name = table;
+    static const QRegularExpression sizeRe(QStringLiteral("^\\w+\\((\\d+)(?:,(\\d+))?\\)"));
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        const QString type = q.value(1).toString().toLower();
+        const QString key = q.value(3).toString();
+        const QString extra = q.value(5).toString().toLower();
+        const QString lower = name.toLower();
+        schema->index.insert(lower, int(schema->columns.size()));
+        schema->columns << name;
+        if (key == u"PRI")
+            schema->primaryKey << name;
+        if (extra.contains(u"auto_increment"))
+            schema->autoIncrement = name;
+        const auto m = sizeRe.match(type);
+        if (m.hasMatch()) {
+            if (type.startsWith(u"varchar") || type.startsWith(u"char"))
+                schema->sizes.insert(lower, m.captured(1).toInt());
+            if (type.startsWith(u"decimal") && !m.captured(2).isEmpty())
+                schema->decimals.insert(lower, m.captured(2).toInt());
+        }
+    }
+    if (schema->columns.isEmpty())
+        return nullptr;
+    QMutexLocker lock(&schemaMutex);
+    schemaCache().insert(cacheKey, schema);
+    return schema.get();
+}
+
+[[noreturn]] void serverFailure(const QSqlQuery &q)
+{
+    throw UserError(DbConnection::describeError(SqlParams::serverText(q)));
+}
+
+} // namespace
+
+QVariant nullOf(FieldType type)
+{
+    switch (type) {
+    case FieldType::Integer: return QVariant(QMetaType::fromType<qlonglong>());
+    case FieldType::Double: return QVariant(QMetaType::fromType<double>());
+    case FieldType::Date: return QVariant(QMetaType::fromType<QDate>());
+    case FieldType::Time: return QVariant(QMetaType::fromType<QTime>());
+    case FieldType::DateTime: return QVariant(QMetaType::fromType<QDateTime>());
+    case FieldType::Bool: return QVariant(QMetaType::fromType<bool>());
+    case FieldType::Bytes: return QVariant(QMetaType::fromType<QByteArray>());
+    case FieldType::String: break;
+    }
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+QVariant bindableValue(const QVariant &value, FieldType type)
+{
+    if (value.isNull())
+        return nullOf(type);
+    return value;
+}
+
+void Dataset::clearSchemaCache()
+{
+    QMutexLocker lock(&schemaMutex);
+    schemaCache().clear();
+}
+
+void Dataset::Private::resolveUpdateTable()
+{
+    table.clear();
+    schema = nullptr;
+    keys.clear();
+    keyFieldIdx.clear();
+    own.assign(size_t(fields.size()), false);
+    const QString name = declaredTable.isEmpty() ? firstTable(parsed.sql) : declaredTable;
+    if (!name.isEmpty() && !readOnly)
+        schema = loadSchema(db, name);
+    if (!schema) {
+        for (FieldInfo &f : fields)
+            f.readOnly = true;
+        return;
+    }
+    table = name;
+    keys = declaredKeys.isEmpty() ? schema->primaryKey : declaredKeys;
+    for (const QString &k : std::as_const(keys)) {
+        const int f = fieldIndex.value(k.toLower(), -1);
+        keyFieldIdx.push_back(f);
+        if (f >= 0)
+            fields[f].key = true;
+    }
+    for (int i = 0; i < fields.size(); ++i) {
+        FieldInfo &f = fields[i];
+        if (f.calculated)
+            continue;
+        const QString lower = f.name.toLower();
+        const bool isColumn = schema->index.contains(lower) && !readOnlyNames.contains(lower);
+        // A repeated name (a joined column of the same name) is never written.
+        own[size_t(i)] = isColumn && fieldIndex.value(lower) == i;
+        f.readOnly = !own[size_t(i)];
+        if (own[size_t(i)]) {
+            if (schema->sizes.contains(lower))
+                f.size = schema->sizes.value(lower);
+            if (schema->decimals.contains(lower))
+                f.decimals = schema->decimals.value(lower);
+            if (schema->autoIncrement.compare(f.name, Qt::CaseInsensitive) == 0)
+                f.autoValue = true;
+        }
+    }
+}
+
+QSqlQuery &Dataset::Private::statement(const QString &sqlText)
+{
+    auto it = statements.find(sqlText);
+    if (it == statements.end()) {
+        QSqlQuery q(db);
+        if (!q.prepare(sqlText))
+            serverFailure(q);
+        it = statements.insert(sqlText, q);
+    }
+    return it.value();
+}
+
+void Dataset::Private::writeRow()
+{
+    if (table.isEmpty() || !schema)
+        throw UserError(QStringLiteral("No es posible modificar un conjunto de datos de solo lectura"));
+    const bool inserting = state == Insert;
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!own[size_t(i)])
+            continue;
+        const QVariant &v = buffer[size_t(i)];
+        bool include;
+        if (inserting)
+            include = modified[size_t(i)] || !v.isNull();
+        else
+            include = updateMode == UpdateMode::AllColumns || modified[size_t(i)];
+        if (!include)
+            continue;
+        names << schema->columns[schema->index.value(fields[i].name.toLower())];
+        values << bindableValue(v, fields[i].type);
+    }
+    if (inserting) {
+        QStringList marks;
+        QStringList quoted;
+        for (const QString &n : std::as_const(names)) {
+            quoted << quoteName(n);
+            marks << QStringLiteral("?");
+        }
+        const QString text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(quoteName(table), quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        QSqlQuery &q = statement(text);
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        if (!q.exec())
+            serverFailure(q);
+        // The server-assigned key goes into the row, so that it can be read back.
+        if (!schema->autoIncrement.isEmpty()) {
+            const int f = fieldIndex.value(schema->autoIncrement.toLower(), -1);
+            const QVariant id = q.lastInsertId();
+            if (f >= 0 && buffer[size_t(f)].isNull() && id.isValid())
+                buffer[size_t(f)] = convertToFieldType(id, fields[f].type, fields[f].name);
+        }
+        q.finish();
+        return;
+    }
+    if (names.isEmpty())
+        return;   // nothing changed
+    QStringList sets;
+    for (const QString &n : std::as_const(names))
+        sets << quoteName(n) + QStringLiteral(" = ?");
+    QStringList where;
+    const int phys = physOf(pos);
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        if (keyFieldIdx[size_t(k)] < 0)
+            throw UserError(QStringLiteral("No es posible guardar: la consulta no incluye la clave %1 de la tabla %2")
+                                .arg(keys[k], table));
+        where << quoteName(keys[k]) + QStringLiteral(" = ?");
+        values << bindableValue(keyValue(phys, int(k)), fields[keyFieldIdx[size_t(k)]].type);
+    }
+    if (where.isEmpty())
+        throw UserError(QStringLiteral("No es posible guardar: la tabla %1 no tiene clave").arg(table));
+    const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                             .arg(quoteName(table), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+    QSqlQuery &q = statement(text);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        serverFailure(q);
+    q.finish();
+}
+
+void Dataset::Private::deleteRow(int phys)
+{
+    if (table.isEmpty() || !schema)
+        throw UserError(QStringLiteral("No es posible modificar un conjunto de datos de solo lectura"));
+    QStringList where;
+    QVariantList values;
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        if (keyFieldIdx[size_t(k)] < 0)
+            throw UserError(QStringLiteral("No es posible eliminar: la consulta no incluye la clave %1 de la tabla %2")
+                                .arg(keys[k], table));
+        where << quoteName(keys[k]) + QStringLiteral(" = ?");
+        values << bindableValue(keyValue(phys, int(k)), fields[keyFieldIdx[size_t(k)]].type);
+    }
+    if (where.isEmpty())
+        throw UserError(QStringLiteral("No es posible eliminar: la tabla %1 no tiene clave").arg(table));
+    QSqlQuery &q = statement(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteName(table), where.join(QStringLiteral(" AND "))));
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        serverFailure(q);
+    q.finish();
+}
+
+void Dataset::Private::rereadRow(int phys)
+{
+    QVariantList keyValues;
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        if (keyFieldIdx[size_t(k)] < 0)
+            return;
+        const QVariant v = keyValue(phys, int(k));
+        if (v.isNull())
+            return;
+        keyValues << bindableValue(v, fields[keyFieldIdx[size_t(k)]].type);
+    }
+    if (keyValues.isEmpty())
+        return;
+    QStringList where;
+    for (const QString &k : std::as_const(keys))
+        where << QStringLiteral("pagora_row.") + quoteName(k) + QStringLiteral(" = ?");
+    const int queryFields = int(columns.size()) - int(calcDefs.size());
+
+    // The row as the query shows it (joined fields included), else the table's own columns.
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        ParsedSql wrapped = parsed;
+        wrapped.sql = QStringLiteral("SELECT * FROM (%1) AS pagora_row WHERE %2").arg(parsed.sql, where.join(QStringLiteral(" AND ")));
+        if (SqlParams::run(q, wrapped, [this](const QString &name) { return params.value(name); }, keyValues)
+            && q.record().count() == queryFields && q.next()) {
+            for (int i = 0; i < queryFields; ++i)
+                columns[size_t(i)].set(phys, convertToFieldType(q.value(i), fields[i].type, fields[i].name));
+            return;
+        }
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QStringList plainWhere;
+    for (const QString &k : std::as_const(keys))
+        plainWhere << quoteName(k) + QStringLiteral(" = ?");
+    if (!q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(quoteName(table), plainWhere.join(QStringLiteral(" AND ")))))
+        return;
+    for (int i = 0; i < keyValues.size(); ++i)
+        q.bindValue(i, keyValues[i]);
+    if (!q.exec() || !q.next())
+        return;
+    const QSqlRecord rec = q.record();
+    for (int c = 0; c < rec.count(); ++c) {
+        const int f = fieldIndex.value(rec.fieldName(c).toLower(), -1);
+        if (f >= 0 && own[size_t(f)])
+            columns[size_t(f)].set(phys, convertToFieldType(q.value(c), fields[f].type, fields[f].name));
+    }
+}

@@ -1,0 +1,205 @@
+// Field access and the conversion of assigned values to a field's type.
+#include "store/dataset_private.h"
+#include "store/temporal.h"
+#include "store/user_error.h"
+
+#include <cmath>
+
+namespace {
+
+QString shown(const QVariant &v)
+{
+    return v.toString();
+}
+
+double parseDouble(const QString &text, bool *ok)
+{
+    QString t = text.trimmed();
+    double v = t.toDouble(ok);
+    if (!*ok && t.contains(u',')) {
+        // "1,234.50" as typed with thousands separators.
+        t.remove(u',');
+        v = t.toDouble(ok);
+    }
+    return v;
+}
+
+} // namespace
+
+QVariant convertToFieldType(const QVariant &value, FieldType type, const QString &fieldName)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    const int id = value.typeId();
+    const bool isText = id == QMetaType::QString || id == QMetaType::QByteArray || id == QMetaType::QChar;
+    if (isText && type != FieldType::String && type != FieldType::Bytes && value.toString().trimmed().isEmpty())
+        return QVariant();
+    switch (type) {
+    case FieldType::Integer: {
+        if (id == QMetaType::Double || id == QMetaType::Float)
+            return QVariant(qlonglong(std::llround(value.toDouble())));
+        if (id == QMetaType::Bool)
+            return QVariant(qlonglong(value.toBool() ? 1 : 0));
+        bool ok = false;
+        const qlonglong v = isText ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
+        if (!ok)
+            throw UserError(QStringLiteral("«%1» no es un valor entero válido para el campo %2").arg(shown(value), fieldName));
+        return QVariant(v);
+    }
+    case FieldType::Double: {
+        bool ok = false;
+        const double v = isText ? parseDouble(value.toString(), &ok) : value.toDouble(&ok);
+        if (!ok)
+            throw UserError(QStringLiteral("«%1» no es un valor numérico válido para el campo %2").arg(shown(value), fieldName));
+        return QVariant(v);
+    }
+    case FieldType::String:
+        if (id == QMetaType::QDate)
+            return QVariant(Temporal::text(Temporal::dateKey(value.toDate()), FieldType::Date));
+        if (id == QMetaType::QDateTime)
+            return QVariant(Temporal::text(Temporal::dateTimeKey(value.toDateTime()), FieldType::DateTime));
+        if (id == QMetaType::Double)
+            return QVariant(numberText(value.toDouble()));
+        return QVariant(value.toString());
+    case FieldType::Bool: {
+        if (isText) {
+            const QString t = value.toString().trimmed().toUpper();
+            return QVariant(t == u"SI" || t == u"SÍ" || t == u"S" || t == u"TRUE" || t == u"1" || t == u"T");
+        }
+        return QVariant(value.toBool());
+    }
+    case FieldType::Bytes:
+        return QVariant(value.toByteArray());
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime: {
+        if ((id == QMetaType::QDate && !value.toDate().isValid()) || (id == QMetaType::QTime && !value.toTime().isValid())
+            || (id == QMetaType::QDateTime && !value.toDateTime().isValid()))
+            return QVariant();
+        qint64 key = 0;
+        if (!Temporal::keyOf(value, type, &key)) {
+            const QString what = type == FieldType::Time ? QStringLiteral("una hora válida") : QStringLiteral("una fecha válida");
+            throw UserError(QStringLiteral("«%1» no es %2 para el campo %3").arg(shown(value), what, fieldName));
+        }
+        return Temporal::variantOf(key, type);
+    }
+    }
+    return value;
+}
+
+const FieldInfo &Field::info() const { return m_dataset->fieldInfo(m_index); }
+
+bool Field::isNull() const { return m_dataset->d->current(m_index).isNull(); }
+
+QVariant Field::value() const { return m_dataset->value(m_index); }
+
+QString Field::asString() const
+{
+    const QVariant v = m_dataset->d->current(m_index);
+    if (v.isNull())
+        return QString();
+    switch (info().type) {
+    case FieldType::Double: return numberText(v.toDouble());
+    case FieldType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime: {
+        qint64 key = 0;
+        return Temporal::keyOf(v, info().type, &key) ? Temporal::text(key, info().type) : QString();
+    }
+    case FieldType::Bytes: return QString::fromLatin1(v.toByteArray().toBase64());
+    default: return v.toString();
+    }
+}
+
+qint64 Field::asInt64() const
+{
+    const QVariant v = m_dataset->d->current(m_index);
+    if (v.isNull())
+        return 0;
+    switch (info().type) {
+    case FieldType::Integer: return v.toLongLong();
+    case FieldType::Bool: return v.toBool() ? 1 : 0;
+    case FieldType::Double: return qint64(std::trunc(v.toDouble()));
+    case FieldType::String: {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        return ok ? qint64(std::trunc(d)) : 0;
+    }
+    default: return 0;
+    }
+}
+
+int Field::asInt() const { return int(asInt64()); }
+
+double Field::asDouble() const
+{
+    const QVariant v = m_dataset->d->current(m_index);
+    if (v.isNull())
+        return 0;
+    switch (info().type) {
+    case FieldType::Integer: return double(v.toLongLong());
+    case FieldType::Double: return v.toDouble();
+    case FieldType::Bool: return v.toBool() ? 1 : 0;
+    case FieldType::String: {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        return ok ? d : 0;
+    }
+    default: return 0;
+    }
+}
+
+bool Field::asBool() const
+{
+    const QVariant v = m_dataset->d->current(m_index);
+    if (v.isNull())
+        return false;
+    switch (info().type) {
+    case FieldType::String: {
+        const QString t = v.toString().trimmed().toUpper();
+        return t == u"SI" || t == u"SÍ" || t == u"S" || t == u"TRUE" || t == u"T" || t == u"1";
+    }
+    case FieldType::Bool: return v.toBool();
+    default: return asDouble() != 0;
+    }
+}
+
+QDate Field::asDate() const
+{
+    const QVariant v = m_dataset->d->current(m_index);
+    if (v.isNull())
+        return QDate();
+    if (info().type == FieldType::DateTime)
+        return v.toDateTime().date();
+    qint64 key = 0;
+    return Temporal::keyOf(v, FieldType::Date, &key) ? Temporal::dateOf(key) : QDate();
+}
+
+QTime Field::asTime() const
+{
+    const QVariant v = m_dataset->d->current(m_index);
+    if (v.isNull())
+        return QTime();
+    qint64 key = 0;
+    return Temporal::keyOf(v, FieldType::Time, &key) ? Temporal::timeOf(key) : QTime();
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = m_dataset->d->current(m_index);
+    if (v.isNull())
+        return QDateTime();
+    qint64 key = 0;
+    return Temporal::keyOf(v, FieldType::DateTime, &key) ? Temporal::dateTimeOf(key) : QDateTime();
+}
+
+QByteArray Field::asBytes() const
+{
+    const QVariant v = m_dataset->d->current(m_index);
+    return v.isNull() ? QByteArray() : v.toByteArray();
+}
+
+void Field::setValue(const QVariant &value) { m_dataset->setValue(m_index, value); }
+
+void Field::clear() { m_dataset->setValue(m_index, QVariant()); }

@@ -1,0 +1,168 @@
+#include "store/temporal.h"
+
+#include <QVariant>
+
+namespace Temporal {
+
+QDateTime dateTimeOf(qint64 key)
+{
+    qint64 day = key / msPerDay;
+    qint64 ms = key % msPerDay;
+    if (ms < 0) {
+        ms += msPerDay;
+        --day;
+    }
+    return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+static bool parseTime(QStringView s, int *ms)
+{
+    const auto parts = s.split(u':');
+    if (parts.size() < 2 || parts.size() > 3)
+        return false;
+    bool ok1, ok2, ok3 = true;
+    const int h = parts[0].toInt(&ok1);
+    const int m = parts[1].toInt(&ok2);
+    double sec = parts.size() == 3 ? parts[2].toDouble(&ok3) : 0;
+    if (!ok1 || !ok2 || !ok3 || h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec >= 60)
+        return false;
+    *ms = (h * 3600 + m * 60) * 1000 + int(sec * 1000 + 0.5);
+    return true;
+}
+
+static bool parseDate(QStringView s, QDate *out)
+{
+    QDate d;
+    if (s.size() >= 8 && s.contains(u'-')) {
+        const auto p = s.split(u'-');
+        if (p.size() == 3)
+            d = QDate(p[0].toInt(), p[1].toInt(), p[2].toInt());
+    } else if (s.contains(u'/')) {
+        const auto p = s.split(u'/');
+        if (p.size() == 3)
+            d = QDate(p[2].toInt(), p[1].toInt(), p[0].toInt());
+    }
+    if (!d.isValid())
+        return false;
+    *out = d;
+    return true;
+}
+
+bool parseKey(const QString &text, FieldType type, qint64 *key)
+{
+    const QString s = text.trimmed();
+    if (s.isEmpty())
+        return false;
+    if (type == FieldType::Time) {
+        int ms;
+        if (!parseTime(s, &ms))
+            return false;
+        *key = ms;
+        return true;
+    }
+    const qsizetype blank = s.indexOf(u' ');
+    const QStringView datePart = blank < 0 ? QStringView(s) : QStringView(s).left(blank);
+    QDate d;
+    if (!parseDate(datePart, &d))
+        return false;
+    int ms = 0;
+    if (blank >= 0 && !parseTime(QStringView(s).mid(blank + 1).trimmed(), &ms))
+        return false;
+    *key = type == FieldType::Date ? dateKey(d) : dateKey(d) * msPerDay + ms;
+    return true;
+}
+
+bool keyOf(const QVariant &value, FieldType type, qint64 *key)
+{
+    if (value.isNull())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        if (!value.toDate().isValid())
+            return false;
+        *key = type == FieldType::DateTime ? dateKey(value.toDate()) * msPerDay : dateKey(value.toDate());
+        return type != FieldType::Time;
+    case QMetaType::QTime:
+        if (!value.toTime().isValid() || type != FieldType::Time)
+            return false;
+        *key = timeKey(value.toTime());
+        return true;
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (!dt.isValid())
+            return false;
+        if (type == FieldType::Date)
+            *key = dateKey(dt.date());
+        else if (type == FieldType::Time)
+            *key = timeKey(dt.time());
+        else
+            *key = dateTimeKey(dt);
+        return true;
+    }
+    default:
+        return parseKey(value.toString(), type, key);
+    }
+}
+
+QVariant variantOf(qint64 key, FieldType type)
+{
+    switch (type) {
+    case FieldType::Date: return QVariant(dateOf(key));
+    case FieldType::Time: return QVariant(timeOf(key));
+    default: return QVariant(dateTimeOf(key));
+    }
+}
+
+static void put2(QChar *&p, int v)
+{
+    *p++ = QChar(u'0' + v / 10);
+    *p++ = QChar(u'0' + v % 10);
+}
+
+static void putDate(QChar *&p, QDate d)
+{
+    put2(p, d.day());
+    *p++ = u'/';
+    put2(p, d.month());
+    *p++ = u'/';
+    const int y = d.year();
+    put2(p, (y / 100) % 100);
+    put2(p, y % 100);
+}
+
+static void putTime(QChar *&p, int ms)
+{
+    const int s = ms / 1000;
+    put2(p, s / 3600);
+    *p++ = u':';
+    put2(p, (s / 60) % 60);
+    *p++ = u':';
+    put2(p, s % 60);
+}
+
+QString text(qint64 key, FieldType type)
+{
+    QString out;
+    if (type == FieldType::Date) {
+        out.resize(10);
+        QChar *p = out.data();
+        putDate(p, dateOf(key));
+    } else if (type == FieldType::Time) {
+        out.resize(8);
+        QChar *p = out.data();
+        putTime(p, int(key));
+    } else {
+        const QDateTime dt = dateTimeOf(key);
+        const int ms = dt.time().msecsSinceStartOfDay();
+        out.resize(ms == 0 ? 10 : 19);
+        QChar *p = out.data();
+        putDate(p, dt.date());
+        if (ms != 0) {
+            *p++ = u' ';
+            putTime(p, ms);
+        }
+    }
+    return out;
+}
+
+}
