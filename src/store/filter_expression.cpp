@@ -181,11 +181,12 @@ int FilterExpression::Node::compare(const FilterRow &row, const Operand &o, QStr
         }
         return compareInts(row.temporal(field), o.temporal);
     case Operand::TextOrNumber: {
-        const QStringView v = row.text(field, scratch);
+        // Text that is not a number has no place among numbers: only <> holds for it.
         double n;
-        if (parseNumber(v, &n))
+        if (parseNumber(row.text(field, scratch), &n))
             return compareNumbers(n, o.number);
-        return v.compare(o.text, cs);
+        *isNull = true;
+        return 0;
     }
     case Operand::Text:
         break;
@@ -211,7 +212,7 @@ bool FilterExpression::Node::eval(const FilterRow &row, QString &scratch) const
     case IsNull:
         return row.isNull(field) != negate;
     case Like:
-        return FilterExpression::likeMatch(row.text(field, scratch), operands.front().text, cs);
+        return FilterExpression::likeMatch(row.text(field, scratch), operands.front().text, cs == Qt::CaseInsensitive);
     case Between: {
         bool null;
         if (compare(row, operands[0], scratch, &null) < 0 || null)

@@ -32,8 +32,9 @@ public:
 //
 // Keywords and field names ignore case. Literals are numbers (-5, 1.5), or text in single or
 // double quotes (a doubled quote inside stands for one). A number against a text field
-// compares numerically when the field's text is a number, else as text; text against a
-// numeric field compares numerically when the text is a number, else as text. Dates compare
+// compares numerically with the field's text when that is a number (other text matches
+// only <>); text against a numeric field compares numerically when the text is a number,
+// else with the number's text. Dates compare
 // chronologically with literals written yyyy-MM-dd or dd/MM/yyyy (with an optional time).
 // A NULL text reads as empty; a NULL number or date matches only IS NULL and <>.
 class FilterExpression {
