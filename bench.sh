@@ -8,7 +8,10 @@ NAME="${1:?Uso: ./bench.sh NOMBRE}"; shift
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench -j"$(nproc)" --target "bench_$NAME"
 
-DBDIR="$(mktemp -d -t pagora-benchdb.XXXXXX)"
+# A throwaway server's data lives in memory when it can: schema upgrades are DDL-heavy.
+TMPBASE=/tmp
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then TMPBASE=/dev/shm; fi
+DBDIR="$(mktemp -d -p "$TMPBASE" pagora-benchdb.XXXXXX)"
 PORT=$(( 20000 + RANDOM % 20000 ))
 cleanup() { ./scripts/localdb.sh stop --dir "$DBDIR" --port "$PORT" >/dev/null 2>&1 || true; rm -rf "$DBDIR"; }
 trap cleanup EXIT INT TERM

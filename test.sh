@@ -9,7 +9,10 @@ BUILD_DIR="${PAGORA_BUILD_DIR:-build}"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${PAGORA_BUILD_TYPE:-Debug}" >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)"
 
-DBDIR="$(mktemp -d -t pagora-testdb.XXXXXX)"
+# A throwaway server's data lives in memory when it can: schema upgrades are DDL-heavy.
+TMPBASE=/tmp
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then TMPBASE=/dev/shm; fi
+DBDIR="$(mktemp -d -p "$TMPBASE" pagora-testdb.XXXXXX)"
 PORT=""
 for _ in $(seq 1 50); do
   candidate=$(( 20000 + RANDOM % 20000 ))
