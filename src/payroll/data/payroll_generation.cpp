@@ -1,0 +1,199 @@
+// Filling a payroll: the month and half-month generators and the single receipt.
+#include "payroll/data/payroll_operations.h"
+
+#include "payroll/calc/annual_bonus.h"
+#include "payroll/calc/money4.h"
+#include "payroll/data/payroll_data.h"
+#include "payroll/data/payroll_texts.h"
+#include "payroll/data/save_batch.h"
+#include "store/datos1.h"
+#include "store/user_error.h"
+
+using namespace PayrollCalc;
+
+namespace PayrollOps {
+
+namespace {
+
+// Employee amounts enter a line on the 4-decimal step; a half-month line takes half of some.
+double copied(double amount, bool halve = false)
+{
+    long double x = amount;
+    if (halve)
+        x *= 0.5L;
+    return static_cast<double>(R4(x).value());
+}
+
+EmployeePay payFrom(const Dataset &ds)
+{
+    EmployeePay e;
+    e.codemp = ds.value(QStringLiteral("CODEMP")).toInt();
+    e.Laborando = ds.value(QStringLiteral("Laborando")).toInt();
+    e.DescLey = ds.value(QStringLiteral("DescLey")).toDouble();
+    e.PerBase = ds.value(QStringLiteral("PerBase")).toDouble();
+    e.PerTrab = ds.value(QStringLiteral("PerTrab")).toDouble();
+    e.Bonificacion = ds.value(QStringLiteral("Bonificacion")).toDouble();
+    e.Sueldos = ds.value(QStringLiteral("Sueldos")).toDouble();
+    e.caja_ahorro = ds.value(QStringLiteral("caja_ahorro")).toDouble();
+    e.otBonificacion = ds.value(QStringLiteral("otBonificacion")).toDouble();
+    return e;
+}
+
+// Inserts and saves a regular line for the employee; the line rules compute and store it.
+void insertRegularLine(PayrollData &p, const EmployeePay &e, bool halfMonth)
+{
+    Dataset &d = p.DPla;
+    d.append();
+    try {
+        d.setValue(QStringLiteral("PERSONAL"), e.codemp);
+        d.setValue(QStringLiteral("PerBase"), copied(e.PerBase));
+        d.setValue(QStringLiteral("PerTrab"), copied(e.PerTrab, halfMonth));
+        d.setValue(QStringLiteral("eDescLey"), copied(e.DescLey, halfMonth));
+        d.setValue(QStringLiteral("iBonifi"), copied(e.Bonificacion, halfMonth));
+        d.setValue(QStringLiteral("Caja_Ahorro"), copied(e.caja_ahorro, halfMonth));
+        d.setValue(QStringLiteral("iOtBonifi"), copied(e.otBonificacion, halfMonth));
+        d.setValue(QStringLiteral("iBase"), copied(e.Sueldos));
+        d.setValue(QStringLiteral("pIgss"), p.Pla.value(QStringLiteral("PorLabIGSS")).toDouble());
+        d.setValue(QStringLiteral("pIrtra"), p.Pla.value(QStringLiteral("pIrtra")).toDouble());
+        d.setValue(QStringLiteral("pIntecap"), p.Pla.value(QStringLiteral("pIntecap")).toDouble());
+        d.setValue(QStringLiteral("CalculoManual"), 0);
+        d.post();
+    } catch (...) {
+        d.cancel();
+        throw;
+    }
+}
+
+// Inserts and saves an aguinaldo receipt: half of the employee's average month of the period.
+void insertAguinaldoLine(PayrollData &p, int codemp)
+{
+    const double amount =
+        aguinaldoAmount(p.headerSettings(), p.aguinaldoSums(codemp, p.bonusPeriodStart(), p.bonusPeriodEnd()));
+    Dataset &d = p.DPla;
+    d.append();
+    try {
+        d.setValue(QStringLiteral("PERSONAL"), codemp);
+        d.setValue(QStringLiteral("eDescLey"), 0);
+        d.setValue(QStringLiteral("PerBase"), 31);
+        d.setValue(QStringLiteral("PerTrab"), 31);
+        d.setValue(QStringLiteral("iBonifi"), 0);
+        d.setValue(QStringLiteral("iOtBonifi"), 0);
+        d.setValue(QStringLiteral("iBase"), 0);
+        d.setValue(QStringLiteral("iAguinaldo"), amount);
+        d.setValue(QStringLiteral("Devengado"), amount);
+        d.post();
+    } catch (...) {
+        d.cancel();
+        throw;
+    }
+}
+
+} // namespace
+
+GenerationCheck checkGeneration(PayrollData &p)
+{
+    p.hasRight(8, true);
+    if (!p.isPayrollLoaded())
+        return GenerationCheck::NoPayroll;
+    if (p.storedLineCount(p.payrollId()) > 0)
+        return GenerationCheck::HasLines;
+    return GenerationCheck::Ready;
+}
+
+QList<DepartmentRow> departmentRows(PayrollData &p)
+{
+    Dataset deptos(p.db(), QStringLiteral("SELECT DEPTOID, Departamento FROM deptos ORDER BY orden, Departamento"));
+    deptos.setReadOnly(true);
+    deptos.open();
+    QList<DepartmentRow> rows;
+    for (deptos.first(); !deptos.eof(); deptos.next())
+        rows << DepartmentRow{deptos.value(QStringLiteral("DEPTOID")).toInt(),
+                              deptos.value(QStringLiteral("Departamento")).toString(), true};
+    return rows;
+}
+
+int generateLines(PayrollData &p, GenerationMode mode, const QList<DepartmentRow> &rows, const Progress &progress)
+{
+    switch (checkGeneration(p)) {
+    case GenerationCheck::NoPayroll:
+        throw UserError(PayrollTexts::addPayrollFirst);
+    case GenerationCheck::HasLines:
+        throw UserError(PayrollTexts::linesAlreadyEntered);
+    case GenerationCheck::Ready:
+        break;
+    }
+    if (rows.isEmpty())
+        throw UserError(PayrollTexts::noDepartment);
+    p.Pla.checkBrowseMode();
+    if (!p.DPla.isOpen())
+        p.DPla.open();
+
+    const bool halfMonth = mode == GenerationMode::HalfMonth;
+    const QDate fecha = p.Pla.value(QStringLiteral("FECHA")).toDate();
+    int created = 0;
+    SaveBatch batch(p.db());
+    try {
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows[i].checked) {
+                p.openDepartmentEmployees(rows[i].id, fecha);
+                for (p.pers4.first(); !p.pers4.eof(); p.pers4.next()) {
+                    const EmployeePay e = payFrom(p.pers4);
+                    if (e.Laborando != 1)
+                        continue;
+                    batch.begin();
+                    insertRegularLine(p, e, halfMonth);
+                    batch.saved();
+                    ++created;
+                }
+                p.pers4.close();
+            }
+            if (progress)
+                progress(i + 1, int(rows.size()));
+        }
+        batch.finish();
+    } catch (...) {
+        batch.finishQuietly();
+        p.pers4.close();
+        p.reopenLines();
+        throw;
+    }
+    p.reopenLines();
+    return created;
+}
+
+EmployeePay employeePay(PayrollData &p, int codemp)
+{
+    Dataset pers(p.db(), QStringLiteral("SELECT CODEMP, Laborando, DescLey, PerBase, PerTrab, Bonificacion, Sueldos, "
+                                        "caja_ahorro, otBonificacion FROM pers WHERE CODEMP = :codemp"));
+    pers.setReadOnly(true);
+    pers.setParam(QStringLiteral("codemp"), codemp);
+    pers.open();
+    if (pers.isEmpty())
+        throw UserError(PayrollTexts::unknownEmployee.arg(codemp));
+    return payFrom(pers);
+}
+
+void checkAddReceipt(PayrollData &p)
+{
+    p.requirePayroll();
+    p.hasRight(8, true);
+}
+
+int addReceipt(PayrollData &p, int codemp)
+{
+    checkAddReceipt(p);
+    const EmployeePay e = employeePay(p, codemp);
+    p.Pla.checkBrowseMode();
+    if (!p.DPla.isOpen())
+        p.DPla.open();
+    if (p.category() == categoryAguinaldo)
+        insertAguinaldoLine(p, e.codemp);
+    else
+        insertRegularLine(p, e, false);
+    const int detplaid = p.DPla.value(QStringLiteral("DETPLAID")).toInt();
+    p.reopenLines();
+    p.DPla.locate(QStringLiteral("DETPLAID"), detplaid);
+    return detplaid;
+}
+
+}

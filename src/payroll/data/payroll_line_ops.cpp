@@ -1,0 +1,159 @@
+// Work on the lines of the loaded payroll: editing, bulk saves, bulk deletes, transfer code.
+#include "payroll/data/payroll_operations.h"
+
+#include "payroll/data/payroll_data.h"
+#include "payroll/data/payroll_texts.h"
+#include "payroll/data/save_batch.h"
+#include "store/user_error.h"
+
+namespace PayrollOps {
+
+namespace {
+
+// The bulk operations need a loaded payroll and right 8, in that order.
+void requireLineWork(PayrollData &p)
+{
+    p.requirePayroll();
+    p.hasRight(8, true);
+    p.Pla.checkBrowseMode();
+    if (!p.DPla.isOpen())
+        p.DPla.open();
+}
+
+void refuseHistorical(PayrollData &p)
+{
+    if (p.isHistorical())
+        throw UserError(PayrollTexts::historicalBulk);
+}
+
+} // namespace
+
+void locateLine(PayrollData &p, int detplaid)
+{
+    p.requirePayroll();
+    if (!p.DPla.isOpen())
+        p.DPla.open();
+    if (!p.DPla.locate(QStringLiteral("DETPLAID"), detplaid))
+        throw UserError(PayrollTexts::unknownLine.arg(detplaid));
+}
+
+void editLine(PayrollData &p, int detplaid, const QVariantMap &values)
+{
+    locateLine(p, detplaid);
+    Dataset &d = p.DPla;
+    d.edit();
+    try {
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            d.setValue(it.key(), it.value());
+        d.post();
+    } catch (...) {
+        d.cancel();
+        throw;
+    }
+    p.sumdatospcor.refresh();
+}
+
+int updateAllLines(PayrollData &p, const Progress &progress)
+{
+    requireLineWork(p);
+    Dataset &d = p.DPla;
+    const int total = d.recordCount();
+    int saved = 0;
+    SaveBatch batch(p.db());
+    try {
+        for (d.first(); !d.eof(); d.next()) {
+            batch.begin();
+            d.edit();
+            try {
+                d.post();
+            } catch (...) {
+                d.cancel();
+                throw;
+            }
+            batch.saved();
+            ++saved;
+            if (progress)
+                progress(saved, total);
+        }
+        batch.finish();
+    } catch (...) {
+        batch.finishQuietly();
+        p.sumdatospcor.refresh();
+        throw;
+    }
+    p.sumdatospcor.refresh();
+    d.first();
+    return saved;
+}
+
+int deleteLines(PayrollData &p, const QList<int> &detplaids)
+{
+    requireLineWork(p);
+    int deleted = 0;
+    try {
+        for (int id : detplaids) {
+            locateLine(p, id);
+            p.DPla.remove();
+            ++deleted;
+        }
+    } catch (...) {
+        p.sumdatospcor.refresh();
+        throw;
+    }
+    p.sumdatospcor.refresh();
+    return deleted;
+}
+
+bool parseDaysWorked(const QString &text, int *days)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value < 1 || value > 31)
+        return false;
+    if (days)
+        *days = value;
+    return true;
+}
+
+int changeDaysWorked(PayrollData &p, const QList<int> &detplaids, int days)
+{
+    requireLineWork(p);
+    if (days < 1 || days > 31)
+        throw UserError(PayrollTexts::wrongDays);
+    int saved = 0;
+    try {
+        for (int id : detplaids) {
+            editLine(p, id, {{QStringLiteral("PerTrab"), days}});
+            ++saved;
+        }
+    } catch (...) {
+        p.sumdatospcor.refresh();
+        throw;
+    }
+    return saved;
+}
+
+int deleteAllLines(PayrollData &p)
+{
+    requireLineWork(p);
+    refuseHistorical(p);
+    const int deleted = Dataset::exec(p.db(), QStringLiteral("DELETE FROM detpla WHERE PLAID = :plaid"),
+                                      {{QStringLiteral("plaid"), p.payrollId()}});
+    p.reopenLines();
+    return deleted;
+}
+
+int applyTransferToAllLines(PayrollData &p)
+{
+    requireLineWork(p);
+    // A historical payroll's lines are closed to every change, this one included.
+    refuseHistorical(p);
+    const QString transfer = p.Pla.value(QStringLiteral("transferencia")).toString().trimmed();
+    const int written = Dataset::exec(p.db(),
+                                      QStringLiteral("UPDATE detpla SET Transferencia = :transferencia WHERE PLAID = :plaid"),
+                                      {{QStringLiteral("transferencia"), transfer}, {QStringLiteral("plaid"), p.payrollId()}});
+    p.reopenLines();
+    return written;
+}
+
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+
+// The payroll rules' own texts: refusals the data module and the operations raise, and the
+// questions and notices the windows and the command line show around them.
+
+namespace PayrollTexts {
+
+// ---- refusals ----
+inline const QString noPayroll = QStringLiteral("No hay ninguna planilla seleccionada ...");
+inline const QString historical = QStringLiteral("PLANILLA HISTÓRICA, Imposible modificar, eliminar ...");
+inline const QString historicalBulk = QStringLiteral("Planilla HISTÓRICA,  Imposible modificar o eliminar ...");
+inline const QString noWriteRight = QStringLiteral("No tiene permiso de escritura  ...");
+inline const QString noExecuteRight = QStringLiteral("No tiene permiso para ejecutar ...");
+inline const QString noSignRight = QStringLiteral("No tiene permiso para aprobar planilla...");
+inline const QString addPayrollFirst = QStringLiteral("PRIMERO AGREGUE UNA PLANILLA NUEVA POR FAVOR ...");
+inline const QString linesAlreadyEntered =
+    QStringLiteral("IMPOSIBLE volver a ingresar ya que los detalles de la planilla.  Ya fueron ingresados una vez");
+inline const QString noDepartment = QStringLiteral("Debe seleccionar por lo menos un departamento ");
+inline const QString wrongDays = QStringLiteral("Usted ingresó un dato erroneo");
+inline const QString noLinesToEdit = QStringLiteral("No hay recibos que modificar...");
+inline const QString unknownEmployee = QStringLiteral("El empleado %1 no existe ...");
+inline const QString unknownPayroll = QStringLiteral("No existe la planilla número %1 ...");
+inline const QString unknownLine = QStringLiteral("El recibo %1 no pertenece a la planilla seleccionada ...");
+
+// ---- questions and notices of the windows ----
+inline const QString notWorkingQuestion =
+    QStringLiteral("El trabajador no está LABORANDO actualmente, desea agregarlo de todos modos??");
+inline const QString deleteHeaderQuestion =
+    QStringLiteral("Confirme que desea ELIMINAR el registro seleccionado, no es posible revertir el proceso");
+inline const QString deleteLineQuestion = QStringLiteral("CONFIRME QUE REALMENTE DESEA ELIMINAR EL RECIBO SELECCIONADO ???");
+inline const QString deleteSelectedQuestion = QStringLiteral(
+    "Confirme que desea ELIMINAR todos los recibos seleccionados. No podrá Recuperar la información ELIMINADA...");
+inline const QString changeDaysQuestion = QStringLiteral("Confirme que desea MOFICIAR todos los recibos seleccionados...");
+inline const QString changeDaysTitle = QStringLiteral("Modificar en lote");
+inline const QString changeDaysPrompt = QStringLiteral("Ingrese los días de trabajo de todos los seleccionados por favor");
+inline const QString deleteAllQuestion =
+    QStringLiteral("CONFIRME QUE REALMENTE DESEA ELIMINAR TODOS LOS RECIBOS  DE LA PLANILLA ???");
+inline const QString transferQuestion = QStringLiteral(
+    "Confirme que desea aplicar este código de transferencia bancaria a TODOS LOS RECIBOS de la planilla?");
+inline const QString generatingLabel = QStringLiteral("Ingresando Planilla Normal ....    Un momento por favor!!!");
+inline const QString updatingLabel = QStringLiteral("Actualizando ...     Espere un momento por favor");
+inline const QString doneNotice = QStringLiteral("Listo !!!");
+inline const QString madeNotice = QStringLiteral("Hecho !!!");
+
+// Payroll states as the payroll list shows them.
+inline const QString stateEditing = QStringLiteral("EN EDICION");
+inline const QString stateHistorical = QStringLiteral("HISTORICA");
+
+}

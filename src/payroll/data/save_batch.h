@@ -1,0 +1,55 @@
+#pragma once
+#include "store/dataset.h"
+
+#include <QSqlDatabase>
+
+#include <memory>
+
+// Groups the saves of a long loop into transactions of a few hundred rows, so that the server
+// does not flush once per row. Every row saved before a failure must stay: on a failure the
+// caller calls finish(), which commits what was saved (a failed statement never wrote its
+// own row) and lets the error go on.
+class SaveBatch {
+public:
+    explicit SaveBatch(const QSqlDatabase &db, int rowsPerTransaction = 250)
+        : m_db(db), m_size(rowsPerTransaction) {}
+    ~SaveBatch() { finishQuietly(); }
+    SaveBatch(const SaveBatch &) = delete;
+    SaveBatch &operator=(const SaveBatch &) = delete;
+
+    // Call before each save.
+    void begin()
+    {
+        if (!m_transaction)
+            m_transaction = std::make_unique<Transaction>(m_db);
+    }
+    // Call after each successful save.
+    void saved()
+    {
+        if (++m_rows >= m_size)
+            finish();
+    }
+    // Commits the rows saved so far; throws UserError when the server refuses.
+    void finish()
+    {
+        m_rows = 0;
+        if (!m_transaction)
+            return;
+        std::unique_ptr<Transaction> t = std::move(m_transaction);
+        t->commit();
+    }
+    // The same, inside an error path: a second error must not hide the first.
+    void finishQuietly()
+    {
+        try {
+            finish();
+        } catch (...) {
+        }
+    }
+
+private:
+    QSqlDatabase m_db;
+    int m_size;
+    int m_rows = 0;
+    std::unique_ptr<Transaction> m_transaction;
+};
