@@ -18,9 +18,11 @@
 
 namespace {
 
-void printLine(std::FILE *stream, const QString &line)
+// Server texts may hold line breaks; each message stays on one line.
+void printLine(std::FILE *stream, QString line)
 {
-    std::fputs(line.toUtf8().constData(), stream);
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fputs(line.trimmed().toUtf8().constData(), stream);
     std::fputc('\n', stream);
     std::fflush(stream);
 }
