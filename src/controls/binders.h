@@ -31,6 +31,7 @@ class FieldBinder : public QObject {
     Q_OBJECT
 public:
     FieldBinder(QWidget *widget, Dataset *dataset, const QString &fieldName);
+    ~FieldBinder() override;
 
     Dataset *dataset() const;
     const QString &fieldName() const { return m_fieldName; }
@@ -46,10 +47,15 @@ protected:
     // Called by subclasses when the user changed the widget; `assignNow` false delays the
     // assignment to commit() (an edit box assigns when editing finishes).
     void userChanged(const QVariant &value, bool assignNow = true);
-    // Assigns the pending value (if any) to the field.
+    // Assigns the pending value (if any) to the field; a value that does not convert throws
+    // UserError (so that the save it precedes stops) and the widget shows the stored value.
     void commit();
+    // The same at a widget's own signal: the error goes through Messages::showError.
+    void commitShowingErrors();
     bool isUpdating() const { return m_updating; }
     int fieldIndex() const;
+    // The field's text on the current row ("" when there is none).
+    QString currentText() const;
 
 private:
     bool startEdit();
@@ -57,7 +63,9 @@ private:
     QPointer<QWidget> m_widget;
     QPointer<Dataset> m_dataset;
     QString m_fieldName;
+    int m_updateHandler = 0;
     bool m_updating = false;
+    bool m_starting = false;
     bool m_pending = false;
     QVariant m_pendingValue;
 };

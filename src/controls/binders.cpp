@@ -1,0 +1,461 @@
+#include "controls/binders.h"
+
+#include "controls/messages.h"
+#include "store/dataset.h"
+#include "store/user_error.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimeEdit>
+
+// ---------------------------------------------------------------------------------------------
+
+FieldBinder::FieldBinder(QWidget *widget, Dataset *dataset, const QString &fieldName)
+    : QObject(widget), m_widget(widget), m_dataset(dataset), m_fieldName(fieldName)
+{
+    auto refreshAll = [this] { refresh(); };
+    connect(dataset, &Dataset::layoutChanged, this, refreshAll);
+    connect(dataset, &Dataset::currentRowChanged, this, refreshAll);
+    connect(dataset, &Dataset::stateChanged, this, refreshAll);
+    // Other assignments of the row (a rule filling this field, say) show at once, unless the
+    // user is still typing here.
+    connect(dataset, &Dataset::rowChanged, this, [this](int row) {
+        if (!m_pending && m_dataset && row == m_dataset->row())
+            refresh();
+    });
+    // Values still being typed are assigned before the row is saved or checked.
+    m_updateHandler = dataset->on(Dataset::UpdateRecord, [this](Dataset &) { commit(); });
+}
+
+FieldBinder::~FieldBinder()
+{
+    if (m_dataset)
+        m_dataset->removeHandler(m_updateHandler);
+}
+
+Dataset *FieldBinder::dataset() const { return m_dataset; }
+
+QWidget *FieldBinder::widget() const { return m_widget; }
+
+int FieldBinder::fieldIndex() const
+{
+    return m_dataset && m_dataset->isOpen() ? m_dataset->fieldIndex(m_fieldName) : -1;
+}
+
+void FieldBinder::refresh()
+{
+    if (m_starting || !m_widget)
+        return;
+    m_updating = true;
+    m_pending = false;
+    const int f = fieldIndex();
+    QVariant value;
+    if (f >= 0 && !m_dataset->isEmpty())
+        value = m_dataset->value(f);
+    show(value);
+    updateReadOnly();
+    m_updating = false;
+}
+
+void FieldBinder::updateReadOnly()
+{
+    const int f = fieldIndex();
+    const bool editable = f >= 0 && m_dataset->canModify() && m_dataset->fieldInfo(f).isEditable();
+    setWidgetReadOnly(!editable);
+}
+
+bool FieldBinder::startEdit()
+{
+    if (!m_dataset || !m_dataset->isOpen())
+        return false;
+    if (m_dataset->isEditing())
+        return true;
+    m_starting = true;
+    try {
+        m_dataset->edit();
+    } catch (const UserError &e) {
+        m_starting = false;
+        Messages::showError(e.message(), m_widget);
+        return false;
+    }
+    m_starting = false;
+    return true;
+}
+
+void FieldBinder::userChanged(const QVariant &value, bool assignNow)
+{
+    if (m_updating)
+        return;
+    if (!startEdit()) {
+        refresh();   // the refused change goes away
+        return;
+    }
+    m_pending = true;
+    m_pendingValue = value;
+    if (assignNow)
+        commitShowingErrors();
+}
+
+void FieldBinder::commit()
+{
+    if (!m_pending || !m_dataset)
+        return;
+    m_pending = false;
+    const int f = fieldIndex();
+    if (f < 0 || !m_dataset->isEditing())
+        return;
+    try {
+        m_dataset->setValue(f, m_pendingValue);
+    } catch (...) {
+        refresh();
+        throw;
+    }
+}
+
+void FieldBinder::commitShowingErrors()
+{
+    try {
+        commit();
+    } catch (const UserError &e) {
+        Messages::showError(e.message(), m_widget);
+    }
+}
+
+QString FieldBinder::currentText() const
+{
+    const int f = fieldIndex();
+    if (f < 0 || m_dataset->isEmpty())
+        return QString();
+    return m_dataset->field(f).asString();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Assigns a focus-leaving widget's value when it loses the focus.
+class FocusOutFilter : public QObject {
+public:
+    FocusOutFilter(QObject *parent, std::function<void()> onLeave) : QObject(parent), m_onLeave(std::move(onLeave)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            m_onLeave();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onLeave;
+};
+
+class LineEditBinder : public FieldBinder {
+public:
+    LineEditBinder(QLineEdit *edit, Dataset *ds, const QString &field) : FieldBinder(edit, ds, field), m_edit(edit)
+    {
+        connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) { userChanged(text, false); });
+        connect(edit, &QLineEdit::editingFinished, this, [this] { commitShowingErrors(); });
+        refresh();
+    }
+
+protected:
+    void show(const QVariant &) override { m_edit->setText(currentText()); }
+    void setWidgetReadOnly(bool ro) override { m_edit->setReadOnly(ro); }
+
+private:
+    QLineEdit *m_edit;
+};
+
+template <typename Memo>
+class MemoBinder : public FieldBinder {
+public:
+    MemoBinder(Memo *memo, Dataset *ds, const QString &field) : FieldBinder(memo, ds, field), m_memo(memo)
+    {
+        connect(memo, &Memo::textChanged, this, [this] { userChanged(m_memo->toPlainText(), false); });
+        memo->installEventFilter(new FocusOutFilter(this, [this] { commitShowingErrors(); }));
+        refresh();
+    }
+
+protected:
+    void show(const QVariant &) override { m_memo->setPlainText(currentText()); }
+    void setWidgetReadOnly(bool ro) override { m_memo->setReadOnly(ro); }
+
+private:
+    Memo *m_memo;
+};
+
+class CheckBoxBinder : public FieldBinder {
+public:
+    CheckBoxBinder(QCheckBox *box, Dataset *ds, const QString &field, const QString &on, const QString &off)
+        : FieldBinder(box, ds, field), m_box(box), m_on(on), m_off(off)
+    {
+        connect(box, &QCheckBox::clicked, this, [this](bool checked) {
+            if (m_on.isEmpty())
+                userChanged(checked ? 1 : 0);
+            else
+                userChanged(checked ? m_on : m_off);
+        });
+        refresh();
+    }
+
+protected:
+    void show(const QVariant &value) override
+    {
+        if (m_on.isEmpty())
+            m_box->setChecked(!value.isNull() && value.toDouble() != 0);
+        else
+            m_box->setChecked(value.toString().trimmed().compare(m_on, Qt::CaseInsensitive) == 0);
+    }
+    void setWidgetReadOnly(bool ro) override { m_box->setEnabled(!ro); }
+
+private:
+    QCheckBox *m_box;
+    QString m_on, m_off;
+};
+
+// Date, time and date-time edits: NULL shows as a blank at the minimum value.
+class DateTimeBinder : public FieldBinder {
+public:
+    DateTimeBinder(QDateTimeEdit *edit, Dataset *ds, const QString &field) : FieldBinder(edit, ds, field), m_edit(edit)
+    {
+        if (m_edit->specialValueText().isEmpty())
+            m_edit->setSpecialValueText(QStringLiteral(" "));
+        connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &dt) {
+            if (dt == m_edit->minimumDateTime())
+                userChanged(QVariant(), true);
+            else if (m_edit->displayedSections() & QDateTimeEdit::DateSections_Mask
+                     && !(m_edit->displayedSections() & QDateTimeEdit::TimeSections_Mask))
+                userChanged(dt.date(), true);
+            else if (!(m_edit->displayedSections() & QDateTimeEdit::DateSections_Mask))
+                userChanged(dt.time(), true);
+            else
+                userChanged(dt, true);
+        });
+        refresh();
+    }
+
+protected:
+    void show(const QVariant &value) override
+    {
+        if (value.isNull()) {
+            m_edit->setDateTime(m_edit->minimumDateTime());
+            return;
+        }
+        switch (value.typeId()) {
+        case QMetaType::QDate: m_edit->setDate(value.toDate()); break;
+        case QMetaType::QTime: m_edit->setTime(value.toTime()); break;
+        default: m_edit->setDateTime(value.toDateTime()); break;
+        }
+    }
+    void setWidgetReadOnly(bool ro) override { m_edit->setReadOnly(ro); }
+
+private:
+    QDateTimeEdit *m_edit;
+};
+
+class ComboTextBinder : public FieldBinder {
+public:
+    ComboTextBinder(QComboBox *combo, Dataset *ds, const QString &field) : FieldBinder(combo, ds, field), m_combo(combo)
+    {
+        connect(combo, &QComboBox::activated, this, [this](int index) { userChanged(m_combo->itemText(index)); });
+        if (combo->isEditable())
+            connect(combo, &QComboBox::editTextChanged, this, [this](const QString &t) { userChanged(t, false); });
+        combo->installEventFilter(new FocusOutFilter(this, [this] { commitShowingErrors(); }));
+        refresh();
+    }
+
+protected:
+    void show(const QVariant &) override
+    {
+        const QString text = currentText();
+        if (m_combo->isEditable())
+            m_combo->setEditText(text);
+        else
+            m_combo->setCurrentIndex(m_combo->findText(text));
+    }
+    void setWidgetReadOnly(bool ro) override { m_combo->setEnabled(!ro); }
+
+private:
+    QComboBox *m_combo;
+};
+
+class ComboLookupBinder : public FieldBinder {
+public:
+    ComboLookupBinder(QComboBox *combo, Dataset *ds, const QString &field, Dataset *list, const QString &key,
+                      const QString &shown)
+        : FieldBinder(combo, ds, field), m_combo(combo), m_list(list), m_key(key), m_shown(shown)
+    {
+        connect(list, &Dataset::layoutChanged, this, [this] { fill(); });
+        connect(list, &Dataset::rowChanged, this, [this] { fill(); });
+        connect(list, &Dataset::rowRemoved, this, [this] { fill(); });
+        connect(combo, &QComboBox::activated, this, [this](int index) { userChanged(m_combo->itemData(index)); });
+        fill();
+    }
+
+protected:
+    void show(const QVariant &value) override
+    {
+        int index = -1;
+        if (!value.isNull())
+            for (int i = 0; i < m_combo->count() && index < 0; ++i)
+                if (m_combo->itemData(i).toString() == value.toString())
+                    index = i;
+        m_combo->setCurrentIndex(index);
+    }
+    void setWidgetReadOnly(bool ro) override { m_combo->setEnabled(!ro); }
+
+private:
+    void fill()
+    {
+        const QSignalBlocker block(m_combo);
+        m_combo->clear();
+        if (m_list && m_list->isOpen()) {
+            const int k = m_list->fieldIndex(m_key), s = m_list->fieldIndex(m_shown);
+            if (k >= 0 && s >= 0)
+                for (int r = 0; r < m_list->recordCount(); ++r)
+                    m_combo->addItem(m_list->textAt(r, s), m_list->valueAt(r, k));
+        }
+        refresh();
+    }
+    QComboBox *m_combo;
+    QPointer<Dataset> m_list;
+    QString m_key, m_shown;
+};
+
+class RadioGroupBinder : public FieldBinder {
+public:
+    RadioGroupBinder(QWidget *owner, QButtonGroup *group, const QVariantList &values, Dataset *ds, const QString &field)
+        : FieldBinder(owner, ds, field), m_group(group), m_values(values)
+    {
+        connect(group, &QButtonGroup::buttonClicked, this, [this](QAbstractButton *b) {
+            const qsizetype i = m_group->buttons().indexOf(b);
+            if (i >= 0 && i < m_values.size())
+                userChanged(m_values[i]);
+        });
+        refresh();
+    }
+
+protected:
+    void show(const QVariant &value) override
+    {
+        const auto buttons = m_group->buttons();
+        int chosen = -1;
+        if (!value.isNull())
+            for (int i = 0; i < m_values.size() && chosen < 0; ++i)
+                if (m_values[i].toString() == value.toString())
+                    chosen = i;
+        const bool exclusive = m_group->exclusive();
+        m_group->setExclusive(false);
+        for (int i = 0; i < buttons.size(); ++i)
+            buttons[i]->setChecked(i == chosen);
+        m_group->setExclusive(exclusive);
+    }
+    void setWidgetReadOnly(bool ro) override
+    {
+        for (QAbstractButton *b : m_group->buttons())
+            b->setEnabled(!ro);
+    }
+
+private:
+    QPointer<QButtonGroup> m_group;
+    QVariantList m_values;
+};
+
+class PictureBinder : public FieldBinder {
+public:
+    PictureBinder(QLabel *label, Dataset *ds, const QString &field) : FieldBinder(label, ds, field), m_label(label)
+    {
+        refresh();
+    }
+
+protected:
+    void show(const QVariant &value) override
+    {
+        QPixmap pixmap;
+        if (!value.isNull() && pixmap.loadFromData(value.toByteArray()) && !m_label->size().isEmpty())
+            pixmap = pixmap.scaled(m_label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (pixmap.isNull())
+            m_label->clear();
+        else
+            m_label->setPixmap(pixmap);
+    }
+    void setWidgetReadOnly(bool) override {}
+
+private:
+    QLabel *m_label;
+};
+
+} // namespace
+
+namespace Binders {
+
+FieldBinder *bind(QLineEdit *edit, Dataset *dataset, const QString &field)
+{
+    return new LineEditBinder(edit, dataset, field);
+}
+
+FieldBinder *bind(QPlainTextEdit *memo, Dataset *dataset, const QString &field)
+{
+    return new MemoBinder<QPlainTextEdit>(memo, dataset, field);
+}
+
+FieldBinder *bind(QTextEdit *memo, Dataset *dataset, const QString &field)
+{
+    return new MemoBinder<QTextEdit>(memo, dataset, field);
+}
+
+FieldBinder *bind(QCheckBox *box, Dataset *dataset, const QString &field, const QString &checkedText,
+                  const QString &uncheckedText)
+{
+    return new CheckBoxBinder(box, dataset, field, checkedText, uncheckedText);
+}
+
+FieldBinder *bind(QDateEdit *edit, Dataset *dataset, const QString &field)
+{
+    return new DateTimeBinder(edit, dataset, field);
+}
+
+FieldBinder *bind(QTimeEdit *edit, Dataset *dataset, const QString &field)
+{
+    return new DateTimeBinder(edit, dataset, field);
+}
+
+FieldBinder *bind(QDateTimeEdit *edit, Dataset *dataset, const QString &field)
+{
+    return new DateTimeBinder(edit, dataset, field);
+}
+
+FieldBinder *bind(QComboBox *combo, Dataset *dataset, const QString &field)
+{
+    return new ComboTextBinder(combo, dataset, field);
+}
+
+FieldBinder *bindLookup(QComboBox *combo, Dataset *dataset, const QString &field, Dataset *list,
+                        const QString &keyField, const QString &listField)
+{
+    return new ComboLookupBinder(combo, dataset, field, list, keyField, listField);
+}
+
+FieldBinder *bind(QButtonGroup *group, const QVariantList &values, Dataset *dataset, const QString &field)
+{
+    const auto buttons = group->buttons();
+    QWidget *owner = buttons.isEmpty() ? nullptr : (buttons.first()->parentWidget() ? buttons.first()->parentWidget()
+                                                                                    : buttons.first());
+    return new RadioGroupBinder(owner, group, values, dataset, field);
+}
+
+FieldBinder *bindPicture(QLabel *label, Dataset *dataset, const QString &field)
+{
+    return new PictureBinder(label, dataset, field);
+}
+
+}
