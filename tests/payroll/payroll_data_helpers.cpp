@@ -76,6 +76,10 @@ PayrollCalc::PayrollLineInputs PayrollFixture::storedInputs(int detplaid) const
     in.pIrtra = d("pIrtra");
     in.pIntecap = d("pIntecap");
     in.Nota = r.value(QStringLiteral("Nota")).toString();
+    in.oLab = d("oLab");
+    in.Igss = d("Igss");
+    in.Irtra = d("Irtra");
+    in.Intecap = d("Intecap");
     return in;
 }
 
