@@ -1,0 +1,92 @@
+#include "grid/grid_painting.h"
+
+#include "grid/dbgrid7.h"
+#include "grid/grid_model.h"
+#include "store/dataset.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+
+CellColors cellColors(TFormato formato, const GridColorSlots &colors, const CellState &state,
+                      const QColor &columnColor, const QColor &columnFontColor)
+{
+    if (formato == ftNONE) {
+        if (state.currentRow && !state.multiSelect)
+            return {plainCurrentRowBackground(), columnFontColor};
+        return {columnColor, columnFontColor};
+    }
+    if (state.focused)
+        return {Qt::white, Qt::black};
+    if (state.currentRow || state.selected)
+        return {colors.FondoFila, Qt::white};
+    if (state.recNo <= 0 || state.recNo % 2 == 0)
+        return {colors.AlternateRowColor, colors.AlternateFontColor};
+    return {colors.NoAlternateRowColor, colors.NoAlternateFontColor};
+}
+
+GridDelegate::GridDelegate(TcustomDBGrid7 *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const Dataset *ds = m_grid->dataset();
+    CellState state;
+    state.recNo = index.row() + 1;
+    state.currentRow = ds && ds->row() == index.row();
+    state.selected = opt.state & QStyle::State_Selected;
+    state.focused = (opt.state & QStyle::State_HasFocus) && m_grid->hasFocus();
+    state.multiSelect = m_grid->selectionMode() == QAbstractItemView::MultiSelection
+                        || m_grid->selectionMode() == QAbstractItemView::ExtendedSelection;
+    const GridColumn &column = m_grid->gridModel()->column(index.column());
+    const CellColors colors = cellColors(m_grid->Formato(), m_grid->colorSlots(), state, column.color, column.fontColor);
+
+    painter->fillRect(opt.rect, colors.background);
+    opt.backgroundBrush = Qt::NoBrush;
+    opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    opt.palette.setColor(QPalette::Text, colors.text);
+    opt.palette.setColor(QPalette::HighlightedText, colors.text);
+    QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    if (state.focused) {
+        painter->save();
+        painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter->drawRect(opt.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+}
+
+IndicatorHeader::IndicatorHeader(TcustomDBGrid7 *grid) : QHeaderView(Qt::Vertical, grid), m_grid(grid)
+{
+    setSectionsClickable(false);
+    setSectionResizeMode(QHeaderView::Fixed);
+}
+
+QSize IndicatorHeader::sizeHint() const
+{
+    QSize s = QHeaderView::sizeHint();
+    s.setWidth(18);
+    return s;
+}
+
+void IndicatorHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    painter->save();
+    painter->fillRect(rect, palette().button());
+    painter->setPen(palette().mid().color());
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    const Dataset *ds = m_grid->dataset();
+    if (ds && ds->row() == logicalIndex) {
+        const QPointF c = QRectF(rect).center();
+        QPainterPath arrow;
+        arrow.moveTo(c.x() - 3, c.y() - 4);
+        arrow.lineTo(c.x() + 2, c.y());
+        arrow.lineTo(c.x() - 3, c.y() + 4);
+        arrow.closeSubpath();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->fillPath(arrow, palette().windowText());
+    }
+    painter->restore();
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include "grid/grid_formato.h"
+
+#include <QColor>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+
+class TcustomDBGrid7;
+
+// The colours of one cell under the grid's painting rules. No widgets.
+struct CellColors {
+    QColor background;
+    QColor text;
+};
+struct CellState {
+    int recNo = 0;              // 1-based record number of the row
+    bool currentRow = false;    // the dataset's current record
+    bool selected = false;      // selected or pressed
+    bool focused = false;       // the focused cell
+    bool multiSelect = false;   // the grid selects several rows
+};
+CellColors cellColors(TFormato formato, const GridColorSlots &colors, const CellState &state,
+                      const QColor &columnColor, const QColor &columnFontColor);
+
+// Paints the cells of the grid with the colours above.
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridDelegate(TcustomDBGrid7 *grid);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    TcustomDBGrid7 *m_grid;
+};
+
+// The indicator column at the left: 18 wide, a small triangle on the current record.
+class IndicatorHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit IndicatorHeader(TcustomDBGrid7 *grid);
+    QSize sizeHint() const override;
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+
+private:
+    TcustomDBGrid7 *m_grid;
+};

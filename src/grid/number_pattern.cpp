@@ -1,0 +1,38 @@
+#include "grid/number_pattern.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+QString formatNumberPattern(long double value, const QString &pattern)
+{
+    const int point = pattern.indexOf(QLatin1Char('.'));
+    const QString integerPart = point < 0 ? pattern : pattern.left(point);
+    int decimals = 0;
+    if (point >= 0) {
+        for (int i = point + 1; i < pattern.size() && (pattern[i] == QLatin1Char('0') || pattern[i] == QLatin1Char('#')); ++i)
+            ++decimals;
+    }
+    QLocale locale(QLocale::English, QLocale::UnitedStates);
+    if (!integerPart.contains(QLatin1Char(',')))
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    // Round in extended precision first, so that a total like 2.675 keeps its cent.
+    const long double scale = std::pow(10.0L, decimals);
+    const long double rounded = std::round(value * scale) / scale;
+    QString text = locale.toString(double(rounded), 'f', decimals);
+    if (text.startsWith(QLatin1Char('-')) && text.indexOf(QRegularExpression(QStringLiteral("[1-9]"))) < 0)
+        text.remove(0, 1);   // no "-0.00"
+    return text;
+}
+
+QStringList sumFieldNames(const QString &sumFields)
+{
+    QStringList names;
+    for (const QString &part : sumFields.split(QLatin1Char(','))) {
+        const QString name = part.trimmed().toLower();
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Formats a number with a display pattern of the "###,##0.00" kind: a "," anywhere before
+// the decimal point asks for thousands separators, the "0"s and "#"s after "." give the
+// decimals. Separators are "," and "." as the program shows amounts (1,234.50).
+QString formatNumberPattern(long double value, const QString &pattern);
+
+// A column total as the totals footer shows it: "###,##0.00".
+inline QString formatTotal(long double value) { return formatNumberPattern(value, QStringLiteral("###,##0.00")); }
+
+// The names of a SumFields text ("sordi, sextra"), trimmed and lower-cased, blanks left out.
+QStringList sumFieldNames(const QString &sumFields);
