@@ -1,0 +1,34 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+class TDatos1;
+
+// The rules every window editing employees, departments, positions, subordinates,
+// attributions and document formats obeys: rights checks, defaults of new rows, clean-up
+// and validation before a save, refusals to delete rows still in use, and the calculated
+// fields of the employee record. They are handlers on the shared datasets of TDatos1.
+namespace PersonnelRules {
+
+// Adds the handlers to the datasets of `data`; a second call on the same module does nothing.
+void install(TDatos1 &data);
+
+// Age in whole years: the days from birth to today over 365.25, truncated toward zero.
+// An unknown birth date gives no age (returns false).
+bool ageInYears(const QDate &birth, const QDate &today, int *years);
+
+// "Apellidos, Nombres" from the two trimmed parts.
+QString fullName(const QString &surnames, const QString &givenNames);
+
+// Texts of the refusals.
+QString blankNamesRefusal();
+QString missingPositionRefusal();
+QString missingBossPositionRefusal();
+QString missingDepartmentRefusal();
+QString blankDepartmentRefusal();
+QString blankPositionRefusal();
+QString employeeInUseRefusal();
+QString departmentInUseRefusal();
+QString positionInUseRefusal();
+
+}
