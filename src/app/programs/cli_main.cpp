@@ -1,5 +1,6 @@
 // pagora-cli: company databases from the command line (create, upgrade, demo company).
 #include "cli_options.h"
+#include "cli_payroll.h"
 #include "cli_password.h"
 
 #include "store/clock_samples.h"
@@ -102,6 +103,10 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pagora-cli"));
+
+    // Payroll commands parse their own options.
+    if (app.arguments().value(1) == QLatin1String("planilla"))
+        return CliPayroll::run(app.arguments().mid(2));
 
     CliOptions options;
     try {
