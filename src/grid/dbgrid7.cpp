@@ -229,7 +229,8 @@ int TcustomDBGrid7::addColumn(const QString &fieldName, const QString &title, in
     if (c.title.isEmpty() && field >= 0)
         c.title = m_dataset->fieldInfo(field).displayLabel();
     c.width = width >= 0 ? width : defaultWidth(field, c.title.isEmpty() ? fieldName : c.title);
-    QList<GridColumn> all = columnsInDisplayOrder();
+    // Columns made from the fields give way to the first one a window adds.
+    QList<GridColumn> all = m_defaultColumns ? QList<GridColumn>() : columnsInDisplayOrder();
     all << c;
     setColumns(all);
     return int(all.size()) - 1;
@@ -249,10 +250,12 @@ void TcustomDBGrid7::buildDefaultColumns()
         }
     }
     setColumns(list);
+    m_defaultColumns = true;
 }
 
 void TcustomDBGrid7::setColumns(const QList<GridColumn> &columns)
 {
+    m_defaultColumns = false;
     m_model->setColumns(columns);
     for (int i = 0; i < columns.size(); ++i) {
         setColumnWidth(i, columns[i].width);

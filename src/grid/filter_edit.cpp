@@ -92,3 +92,8 @@ void CornerGlyph::mousePressEvent(QMouseEvent *event)
     else
         QLabel::mousePressEvent(event);
 }
+
+void CornerGlyph::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
