@@ -1,12 +1,34 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/fmain.h"
+#include "app/pagora_application.h"
+#include "app/splash.h"
+
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    PagoraApplication app(argc, argv);
+
+    auto *splash = new TFSplash;
+    splash->show();
+    splash->status->setText(QStringLiteral("Cargando ... Espere un momento por favor"));
+    splash->repaint();
+
+    // Every message box shows this as its caption.
     QApplication::setApplicationName(QStringLiteral("Pagora"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Sistema de Recursos Humanos"));
-    window.showMaximized();
+    QApplication::setApplicationDisplayName(QStringLiteral("Pagora"));
+
+    // Qt's own dialogs in Spanish ("Aceptar", "Cancelar").
+    QTranslator qtSpanish;
+    if (qtSpanish.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtSpanish);
+
+    TFMain mainWindow;
+    splash->setMainWindow(&mainWindow);
+    // Windows of the subsystems register their commands here as they arrive.
+    mainWindow.show();
+
     return app.exec();
 }
