@@ -1,3 +1,4 @@
+#include "app/about_window.h"
 #include "app/fmain.h"
 #include "app/hint_translation.h"
 #include "app/version.h"
@@ -269,6 +270,9 @@ void TestFMain::screenshot()
     QVERIFY(window->grab().save(path));
     window->Ribbon1->setCurrentPage(QStringLiteral("Inicio"));
     QVERIFY(window->grab().save(QDir::temp().filePath(QStringLiteral("pagora_fmain_inicio.png"))));
+    AboutWindow about(window.get());
+    QCOMPARE(about.windowTitle(), QStringLiteral("Acerca de..."));
+    QVERIFY(about.grab().save(QDir::temp().filePath(QStringLiteral("pagora_about.png"))));
 }
 
 QTEST_MAIN(TestFMain)
