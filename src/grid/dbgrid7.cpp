@@ -494,12 +494,7 @@ int TcustomDBGrid7::footerHeight() const
 
 void TcustomDBGrid7::layoutFooter()
 {
-    const int h = qMax(footerHeight(), 18);
-    setContentsMargins(0, 0, 0, h);
-    const int fw = frameWidth();
-    m_footer->setGeometry(fw, height() - fw - h, width() - 2 * fw, h);
-    m_status->setGeometry(0, 0, m_footer->width(), 17);
-    m_footer->raise();
+    updateGeometries();
 }
 
 void TcustomDBGrid7::updateHeaderLayout()
@@ -531,15 +526,41 @@ void TcustomDBGrid7::updateGlyphs()
 
 void TcustomDBGrid7::updateGeometries()
 {
+    // The table view lays out its headers and viewport with no bottom margin; the footer's
+    // room is taken from the rows area afterwards, and the vertical range follows it.
+    if (m_inGeometries)
+        return;
+    if (!m_footer) {   // still being built
+        QTableView::updateGeometries();
+        return;
+    }
+    m_inGeometries = true;
     QTableView::updateGeometries();
+    const int footer = qMax(footerHeight(), 18);
+    const QRect before = viewport()->geometry();
+    setViewportMargins(before.left() - frameWidth(), before.top() - frameWidth(), 0, footer);
+    const QRect rows = viewport()->geometry();
+    verticalHeader()->setGeometry(verticalHeader()->x(), rows.top(), verticalHeader()->width(), rows.height());
+    if (verticalScrollMode() == ScrollPerItem) {
+        const int fit = qMax(1, rows.height() / qMax(1, verticalHeader()->defaultSectionSize()));
+        const int count = m_model->rowCount();
+        verticalScrollBar()->setPageStep(fit);
+        verticalScrollBar()->setRange(0, qMax(0, count - fit));
+    } else {
+        verticalScrollBar()->setPageStep(rows.height());
+        verticalScrollBar()->setRange(0, qMax(0, verticalHeader()->length() - rows.height()));
+    }
+    m_footer->setGeometry(frameWidth(), rows.bottom() + 1, rows.right() + 1 - frameWidth(), footer);
+    m_status->setGeometry(0, 0, m_footer->width(), 17);
+    m_footer->raise();
+    m_inGeometries = false;
     pColocarFiltros();
 }
 
 void TcustomDBGrid7::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
-    layoutFooter();
-    pColocarFiltros();
+    updateGeometries();
 }
 
 void TcustomDBGrid7::scrollContentsBy(int dx, int dy)

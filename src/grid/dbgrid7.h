@@ -234,7 +234,8 @@ private:
     bool m_syncing = false;
     int m_selectedColumnHint = -1;    // the selected column while there is no current cell
     bool m_layoutNamesKnown = false;
-    bool m_defaultColumns = false;    // the columns were made from the dataset's fields  // the layout files were loaded or saved once
+    bool m_defaultColumns = false;
+    bool m_inGeometries = false;    // the columns were made from the dataset's fields  // the layout files were loaded or saved once
 };
 
 // The grid as windows use it.

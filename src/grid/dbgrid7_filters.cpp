@@ -106,7 +106,7 @@ void TcustomDBGrid7::pColocarFiltros()
         if (QLineEdit *total = sumFiltros[c]) {
             const bool summed = sums.contains(fieldNameOf(c).toLower());
             if (summed) {
-                total->setGeometry(left, 18, cellWidth - 2, 21);
+                total->setGeometry(left < 0 ? -1000 : left - m_footer->x(), 18, cellWidth - 2, 21);
                 total->setVisible(visible && m_showFooter);
             } else {
                 total->move(-1000, 18);

@@ -33,3 +33,28 @@ void typeInto(QWidget *box, const QString &text);
 void showPeopleGrid(TcustomDBGrid7 &grid, Dataset &dataset);
 
 }
+
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+
+namespace GridTest {
+
+// Runs `action` on the next modal dialog of type T as soon as it shows (then the action
+// closes it with accept() or reject()).
+template <typename T>
+void onNextDialog(std::function<void(T *)> action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(dialog);
+        }
+    });
+    timer->start();
+}
+
+}

@@ -1,0 +1,162 @@
+#include "grid/dbgrid7.h"
+#include "grid/filter_edit.h"
+#include "grid/grid_dialogs.h"
+#include "grid_test_helpers.h"
+
+#include "controls/messages.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+const int colNombres = 1, colDepto = 2, colSordi = 3, colSextra = 4;
+}
+
+class TestTotalsFooter : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { Messages::setService(std::make_unique<RecordingMessageService>()); }
+
+    void init()
+    {
+        m_ds = GridTest::people();
+        m_grid = std::make_unique<tDBGrid7>();
+        m_grid->setShowFilter(true);
+        m_grid->setShowFooter(true);
+        GridTest::showPeopleGrid(*m_grid, *m_ds);
+    }
+    void cleanup()
+    {
+        m_grid.reset();
+        m_ds.reset();
+    }
+
+    void totalsOfTwoFieldsAfterThePause()
+    {
+        QSignalSpy done(m_grid.get(), &TcustomDBGrid7::totalsCalculated);
+        QStringList statusWhileWriting;
+        connect(m_grid->totalsBox(colSordi), &QLineEdit::textChanged, this,
+                [&] { statusWhileWriting << m_grid->statusText(); });
+        m_grid->setSumFields(QStringLiteral("sordi, SEXTRA"));
+        QCOMPARE(m_grid->totalsTimer()->interval(), 750);
+        QVERIFY(m_grid->totalsTimer()->isActive());
+        QVERIFY(m_grid->totalsBox(colSordi)->text().isEmpty());
+        QVERIFY(done.wait(3000));
+        QCOMPARE(m_grid->totalsBox(colSordi)->text(), QStringLiteral("1,637.50"));
+        QCOMPARE(m_grid->totalsBox(colSextra)->text(), QStringLiteral("1,110.25"));   // the NULL counts 0
+        QVERIFY(m_grid->totalsBox(colSordi)->isVisible());
+        QVERIFY(!m_grid->totalsBox(colNombres)->isVisible());
+        QCOMPARE(statusWhileWriting, QStringList{"  Registro: 1/5 Calculando Totales ..."});
+        QCOMPARE(m_grid->statusText(), QStringLiteral("  Registro: 1/5"));
+
+        // A burst of filter keys gives one computation over the filtered rows.
+        done.clear();
+        GridTest::typeInto(m_grid->filterEdit(colDepto), "ventas");
+        QVERIFY(done.wait(3000));
+        QTest::qWait(900);
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(m_grid->totalsBox(colSordi)->text(), QStringLiteral("1,384.50"));
+        QCOMPARE(m_grid->totalsBox(colSextra)->text(), QStringLiteral("110.00"));
+
+        // Clearing the filters totals everything again.
+        done.clear();
+        m_grid->pQuitarFiltros();
+        QVERIFY(done.wait(3000));
+        QCOMPARE(m_grid->totalsBox(colSordi)->text(), QStringLiteral("1,637.50"));
+    }
+
+    void totalsBoxUnderItsColumn()
+    {
+        m_grid->setSumFields(QStringLiteral("sordi"));
+        m_grid->pCalcularSumatoriasTotales();
+        QLineEdit *box = m_grid->totalsBox(colSordi);
+        const QPoint boxInGrid = box->mapTo(m_grid.get(), QPoint(0, 0));
+        QCOMPARE(boxInGrid.x(), m_grid->filterEdit(colSordi)->mapTo(m_grid.get(), QPoint(0, 0)).x());
+        QCOMPARE(box->width(), m_grid->columnWidth(colSordi) - 2);
+        QCOMPARE(box->height(), 21);
+        QVERIFY(box->font().bold());
+        QCOMPARE(box->font().pointSize(), 10);
+        QVERIFY(boxInGrid.y() >= m_grid->viewport()->mapTo(m_grid.get(), QPoint(0, m_grid->viewport()->height())).y());
+        QVERIFY(box->isReadOnly());
+        m_grid->setFontSizeTotales(12);
+        QCOMPARE(box->font().pointSize(), 12);
+    }
+
+    void noTotalsWithoutFooterOrWhileEditing()
+    {
+        m_grid->setShowFooter(false);
+        m_grid->setSumFields(QStringLiteral("sordi"));
+        m_grid->pCalcularSumatoriasTotales();
+        QVERIFY(m_grid->totalsBox(colSordi)->text().isEmpty());
+        QVERIFY(!m_grid->totalsBox(colSordi)->isVisible());
+    }
+
+    void totalsBoxesTakeTheirColumnsColours()
+    {
+        GridColumn c = m_grid->column(colSordi);
+        c.color = Qt::yellow;
+        c.fontColor = Qt::blue;
+        m_grid->setColumn(colSordi, c);
+        c = m_grid->column(colSextra);
+        c.color = Qt::black;
+        c.fontColor = Qt::red;
+        m_grid->setColumn(colSextra, c);
+        c = m_grid->column(colNombres);
+        c.color = Qt::green;
+        c.fontColor = Qt::green;   // unreadable: reset to white and black
+        m_grid->setColumn(colNombres, c);
+        m_grid->pColorearSumFields();
+        QCOMPARE(m_grid->totalsBox(colSordi)->palette().color(QPalette::Base), QColor(Qt::yellow));
+        QCOMPARE(m_grid->totalsBox(colSordi)->palette().color(QPalette::Text), QColor(Qt::blue));
+        QCOMPARE(m_grid->totalsBox(colSextra)->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(m_grid->totalsBox(colSextra)->palette().color(QPalette::Text), QColor(Qt::red));
+        QCOMPARE(m_grid->column(colNombres).color, QColor(Qt::white));
+        QCOMPARE(m_grid->column(colNombres).fontColor, QColor(Qt::black));
+    }
+
+    void totalsChooserUntickedKeepsTheFooter()
+    {
+        m_grid->setShowTotalIdem(true);
+        m_grid->setSumFields(QStringLiteral("sordi"));
+        QStringList offered;
+        GridTest::onNextDialog<TFrmPersonalizarTotales>([&](TFrmPersonalizarTotales *d) {
+            for (int i = 0; i < d->list->count(); ++i)
+                offered << d->list->item(i)->text() + (d->list->item(i)->checkState() == Qt::Checked ? "+" : "-");
+            d->markAll->click();   // clears every item
+            d->FBtnOk->click();
+        });
+        m_grid->pDefinirTotalesGrid();
+        QCOMPARE(offered, (QStringList{"Código-", "Sueldo+", "Extras-"}));   // numeric columns only
+        QCOMPARE(m_grid->SumFields(), QString());
+        QVERIFY(m_grid->ShowFooter());
+        QVERIFY(!m_grid->totalsBox(colSordi)->isVisible());
+    }
+
+    void totalsChooserTicksNewFields()
+    {
+        m_grid->setShowFooter(false);
+        QSignalSpy done(m_grid.get(), &TcustomDBGrid7::totalsCalculated);
+        GridTest::onNextDialog<TFrmPersonalizarTotales>([](TFrmPersonalizarTotales *d) {
+            d->list->item(2)->setCheckState(Qt::Checked);   // Extras
+            d->list->item(1)->setCheckState(Qt::Checked);   // Sueldo
+            d->FBtnOk->click();
+        });
+        m_grid->pDefinirTotalesGrid();
+        QCOMPARE(m_grid->SumFields(), QStringLiteral("sordi,sextra,"));
+        QVERIFY(m_grid->ShowFooter());
+        QVERIFY(done.wait(3000));
+        QCOMPARE(m_grid->totalsBox(colSextra)->text(), QStringLiteral("1,110.25"));
+    }
+
+private:
+    std::unique_ptr<Dataset> m_ds;
+    std::unique_ptr<tDBGrid7> m_grid;
+};
+
+QTEST_MAIN(TestTotalsFooter)
+#include "tst_totals_footer.moc"
