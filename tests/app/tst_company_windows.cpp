@@ -1,0 +1,284 @@
+#include "test_company.h"
+
+#include "app/app_windows.h"
+#include "app/fmain.h"
+#include "app/open_or_focus.h"
+#include "app/tfdatos.h"
+#include "app/tfselanio2.h"
+#include "app/year_choices.h"
+#include "controls/messages.h"
+#include "store/datos1.h"
+#include "store/user_error.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+// The company data window, the general settings window and the year chooser.
+class TestCompanyWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void companyWindowShowsAndSavesTheRow_data();
+    void companyWindowShowsAndSavesTheRow();
+    void companyRowCannotBeAddedOrDeleted();
+    void settingsWindowEditsTheSalaryBook();
+    void emptyDatosTableShowsEmptyWindows();
+    void commandsCheckTheirRights_data();
+    void commandsCheckTheirRights();
+
+    void yearChoicesTable_data();
+    void yearChoicesTable();
+    void yearChooserDialog();
+
+private:
+    int companyRows() const;
+    std::unique_ptr<TestCompany> m_company;
+    std::unique_ptr<TDatos1> m_data;
+    std::unique_ptr<TFMain> m_main;
+    RecordingMessageService *m_messages = nullptr;
+};
+
+void TestCompanyWindows::initTestCase()
+{
+    m_company = std::make_unique<TestCompany>();
+    m_company->exec(QStringLiteral(
+        "UPDATE Datos SET RazonSocial = 'Agrícola El Progreso, S.A.', Direccion = '5a. Avenida 10-20 Zona 1',"
+        " Telefonos = '2232-4455', NombrePatrono = 'Juan Pérez', NumeroPatronal = 123456,"
+        " DireccionPatrono = 'Km. 14 Carretera a El Salvador', ApPostal = 77, nit = '1234567-8',"
+        " AltoLineaLibroSalarios = 30, NumeroLineasLibroSalarios = 25"));
+    m_data = std::make_unique<TDatos1>();
+    m_data->connect(m_company->settings());
+}
+
+void TestCompanyWindows::cleanupTestCase()
+{
+    m_data.reset();
+    m_company.reset();
+}
+
+void TestCompanyWindows::init()
+{
+    auto recording = std::make_unique<RecordingMessageService>();
+    m_messages = recording.get();
+    Messages::setService(std::move(recording));
+    m_main = std::make_unique<TFMain>();
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    QApplication::setActiveWindow(m_main.get());
+    m_data->Dat.close();
+    m_data->Dat.open();
+}
+
+void TestCompanyWindows::cleanup()
+{
+    m_main.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (m_data->Dat.isEditing())
+        m_data->Dat.cancel();
+    Messages::setService(nullptr);
+}
+
+int TestCompanyWindows::companyRows() const
+{
+    return m_company->scalar(QStringLiteral("SELECT COUNT(*) FROM Datos")).toInt();
+}
+
+void TestCompanyWindows::companyWindowShowsAndSavesTheRow_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("razon social") << "RazonSocial" << "RazonSocial" << "Agrícola El Progreso, S.A." << "Café de Altura, S.A.";
+    QTest::newRow("direccion") << "Direccion" << "Direccion" << "5a. Avenida 10-20 Zona 1" << "6a. Calle 1-1";
+    QTest::newRow("telefonos") << "Telefonos" << "Telefonos" << "2232-4455" << "5555-0000";
+    QTest::newRow("patrono") << "NombrePatrono" << "NombrePatrono" << "Juan Pérez" << "María López";
+    QTest::newRow("numero patronal") << "NumeroPatronal" << "NumeroPatronal" << "123456" << "654321";
+    QTest::newRow("direccion patrono") << "DireccionPatrono" << "DireccionPatrono" << "Km. 14 Carretera a El Salvador" << "Antigua Guatemala";
+    QTest::newRow("apartado") << "ApPostal" << "ApPostal" << "77" << "12";
+    QTest::newRow("nit") << "NIT" << "nit" << "1234567-8" << "7654321-K";
+}
+
+void TestCompanyWindows::companyWindowShowsAndSavesTheRow()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, column);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    Tfdatos *window = openOrFocus<Tfdatos>();
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Datos Empresa"));
+    QCOMPARE(window->ds1(), &m_data->Dat);
+
+    QLabel *caption = nullptr;
+    for (QLabel *l : window->findChildren<QLabel *>())
+        if (l->text() == label)
+            caption = l;
+    QVERIFY2(caption, qPrintable(label));
+    auto *edit = qobject_cast<QLineEdit *>(caption->buddy());
+    QVERIFY(edit);
+    QCOMPARE(edit->text(), shown);
+
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(m_data->Dat.state(), Dataset::Edit);
+    QTest::keyClick(edit, Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(m_data->Dat.state(), Dataset::Browse);
+    QVERIFY(m_messages->shown.isEmpty());
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT %1 FROM Datos").arg(column)).toString(), typed);
+    Dataset::exec(m_company->db(), QStringLiteral("UPDATE Datos SET %1 = :v").arg(column), {{QStringLiteral("v"), shown}});
+}
+
+void TestCompanyWindows::companyRowCannotBeAddedOrDeleted()
+{
+    Tfdatos *window = openOrFocus<Tfdatos>();
+    QVERIFY(window);
+    for (QAction *action : {window->acNew, window->acDelete}) {
+        QVERIFY(!action->isEnabled());
+        QVERIFY(!window->buttonFor(action)->isVisible());
+    }
+    for (QAction *action : {window->acSave, window->acCancel, window->acRefresh})
+        QVERIFY(window->buttonFor(action)->isVisible());
+    window->edRazonSocial->setFocus();
+    QTest::keyClick(window->edRazonSocial, Qt::Key_N, Qt::ControlModifier);
+    window->acNew->trigger();
+    window->acDelete->trigger();
+    QCOMPARE(m_data->Dat.state(), Dataset::Browse);
+    QCOMPARE(companyRows(), 1);
+    QVERIFY(m_messages->shown.isEmpty());
+}
+
+void TestCompanyWindows::settingsWindowEditsTheSalaryBook()
+{
+    Tfconfigvarias *window = openOrFocus<Tfconfigvarias>();
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Configuraciones varias"));
+    QVERIFY(!window->acNew->isEnabled() && !window->acDelete->isEnabled());
+    QCOMPARE(window->edAltoLinea->text(), QStringLiteral("30"));
+    QCOMPARE(window->edNumeroLineas->text(), QStringLiteral("25"));
+    window->edNumeroLineas->setFocus();
+    window->edNumeroLineas->selectAll();
+    QTest::keyClicks(window->edNumeroLineas, QStringLiteral("4x0"));   // the letter is refused
+    QCOMPARE(window->edNumeroLineas->text(), QStringLiteral("40"));
+    window->buttonFor(window->acSave)->click();
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT NumeroLineasLibroSalarios FROM Datos")).toInt(), 40);
+
+    // Both windows are open at once, each with its tab, on the same row.
+    QVERIFY(openOrFocus<Tfdatos>());
+    QCOMPARE(m_main->ttb1->count(), 2);
+    m_company->exec(QStringLiteral("UPDATE Datos SET NumeroLineasLibroSalarios = 25"));
+}
+
+void TestCompanyWindows::emptyDatosTableShowsEmptyWindows()
+{
+    m_company->exec(QStringLiteral("CREATE TABLE DatosGuardados AS SELECT * FROM Datos"));
+    m_company->exec(QStringLiteral("DELETE FROM Datos"));
+    Tfdatos *window = openOrFocus<Tfdatos>();
+    QVERIFY(window);
+    QVERIFY(m_data->Dat.isOpen());
+    QVERIFY(m_data->Dat.isEmpty());
+    QVERIFY(window->edRazonSocial->text().isEmpty());
+    QVERIFY(!window->edRazonSocial->isEnabled());
+    QTest::keyClicks(window->edRazonSocial, QStringLiteral("Nueva empresa"));
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_G, Qt::ControlModifier);
+
+    Tfconfigvarias *settings = openOrFocus<Tfconfigvarias>();
+    QVERIFY(settings);
+    QVERIFY(settings->edAltoLinea->text().isEmpty());
+    QVERIFY(!settings->edAltoLinea->isEnabled());
+
+    QCOMPARE(m_data->Dat.state(), Dataset::Browse);
+    QCOMPARE(companyRows(), 0);
+    m_company->exec(QStringLiteral("INSERT INTO Datos SELECT * FROM DatosGuardados"));
+    m_company->exec(QStringLiteral("DROP TABLE DatosGuardados"));
+    // With the row back, a refresh makes the window usable again.
+    QTest::keyClick(window, Qt::Key_F5);
+    QVERIFY(window->edRazonSocial->isEnabled());
+    QCOMPARE(window->edRazonSocial->text(), QStringLiteral("Agrícola El Progreso, S.A."));
+}
+
+void TestCompanyWindows::commandsCheckTheirRights_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("datos") << "Datos" << 4 << "Datos Empresa";
+    QTest::newRow("configuraciones") << "ConfigVarias" << 6 << "Configuraciones varias";
+    QTest::newRow("actualizaciones") << "Actualizaciones" << 2 << "Actualizaciones varias";
+}
+
+void TestCompanyWindows::commandsCheckTheirRights()
+{
+    QFETCH(QString, command);
+    QFETCH(int, right);
+    QFETCH(QString, caption);
+    registerShellWindows(*m_main);
+    QVERIFY(m_main->action(command)->isVisible());
+    QList<int> asked;
+    bool granted = false;
+    m_main->rightsCheck = [&](int r) {
+        asked << r;
+        if (!granted)
+            throw UserError(TDatos1::rightsRefusal());
+    };
+    m_main->runCommand(command);
+    QCOMPARE(asked, QList<int>{right});
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Su perfil no cuenta con el permiso para efectuar esta operación ...")});
+    QVERIFY(m_main->mdiArea->subWindowList().isEmpty());
+
+    granted = true;
+    m_main->runCommand(command);
+    QVERIFY(m_main->findChildWindow(caption));
+    QCOMPARE(m_main->ttb1->count(), 1);
+}
+
+void TestCompanyWindows::yearChoicesTable_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QList<int>>("years");
+    QTest::newRow("enero 2015") << QDate(2015, 1, 1) << QList<int>{2015, 2014, 2013, 2012, 2011, 2010};
+    QTest::newRow("fin de 2024") << QDate(2024, 12, 31) << QList<int>{2024, 2023, 2022, 2021, 2020, 2019};
+}
+
+void TestCompanyWindows::yearChoicesTable()
+{
+    QFETCH(QDate, today);
+    QFETCH(QList<int>, years);
+    QCOMPARE(yearChoices(today), years);
+}
+
+void TestCompanyWindows::yearChooserDialog()
+{
+    Tfselanio2 dialog;
+    dialog.setToday(QDate(2015, 1, 20));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Seleccionar año"));
+    QStringList items;
+    for (int i = 0; i < dialog.lista->count(); ++i)
+        items << dialog.lista->item(i)->text();
+    QCOMPARE(items, (QStringList{"2015", "2014", "2013", "2012", "2011", "2010"}));
+    QCOMPARE(dialog.lista->currentRow(), 0);
+    QCOMPARE(dialog.selectedYear(), 2015);
+    QCOMPARE(dialog.lista->font().pixelSize(), 32);
+    dialog.lista->setCurrentRow(3);
+    QCOMPARE(dialog.selectedYear(), 2012);
+    dialog.btnAceptar->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+QTEST_MAIN(TestCompanyWindows)
+#include "tst_company_windows.moc"
