@@ -1,0 +1,37 @@
+#pragma once
+#include <QColor>
+#include <QStyledItemDelegate>
+
+#include <functional>
+#include <optional>
+
+class TcustomDBGrid7;
+
+// The two colours of one cell.
+struct CellPaint {
+    QColor background{Qt::white};
+    QColor text{Qt::black};
+};
+
+// Colours of a selection dialog's grid: the current row navy with white text, every other
+// cell as `rule` says for its row and column (no value: the grid's plain white and black).
+//
+//   grid->setItemDelegate(new SelectionGridColors(grid, [ds](int row, int) -> std::optional<CellPaint> {
+//       ... a grey text for the row of a former employee ... }));
+class SelectionGridColors : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using Rule = std::function<std::optional<CellPaint>(int row, int column)>;
+    SelectionGridColors(TcustomDBGrid7 *grid, Rule rule);
+
+    // The colours of one cell (what paint() uses).
+    CellPaint colorsOf(int row, int column) const;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    static QColor currentBackground() { return QColor(0, 0, 128); }   // navy
+
+private:
+    TcustomDBGrid7 *m_grid;
+    Rule m_rule;
+};
