@@ -79,6 +79,13 @@ void exec(QSqlDatabase db, const QString &sql)
 
 QString describeError(const QString &serverText)
 {
+    // A connection the server dropped (restart, time-out, killed) says so in plain words:
+    // the user must close the database and connect again.
+    if (serverText.contains(QLatin1String("Lost connection"), Qt::CaseInsensitive)
+        || serverText.contains(QLatin1String("server has gone away"), Qt::CaseInsensitive))
+        return QStringLiteral("Se perdió la conexión con el servidor de base de datos (%1). "
+                              "Cierre la base de datos y vuelva a conectarse ...")
+            .arg(serverText.trimmed());
     return QStringLiteral("Error del servidor de base de datos: %1").arg(serverText.trimmed());
 }
 

@@ -31,7 +31,9 @@ QString uniqueName(const QString &prefix);
 // Runs one statement; throws UserError with the server's text on failure.
 void exec(QSqlDatabase db, const QString &sql);
 
-// "Error del servidor de base de datos: <server text>" — the Spanish sentence for a server error.
+// "Error del servidor de base de datos: <server text>" — the Spanish sentence for a server error;
+// a dropped connection reads "Se perdió la conexión con el servidor de base de datos (...)" and
+// asks the user to connect again.
 QString describeError(const QString &serverText);
 
 }
