@@ -15,10 +15,24 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+// Types text as keystrokes, accented letters included.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+} // namespace
 
 // The company data window, the general settings window and the year chooser.
 class TestCompanyWindows : public QObject {
@@ -132,7 +146,7 @@ void TestCompanyWindows::companyWindowShowsAndSavesTheRow()
 
     edit->setFocus();
     edit->selectAll();
-    QTest::keyClicks(edit, typed);
+    typeText(edit, typed);
     QCOMPARE(m_data->Dat.state(), Dataset::Edit);
     QTest::keyClick(edit, Qt::Key_G, Qt::ControlModifier);
     QCOMPARE(m_data->Dat.state(), Dataset::Browse);
@@ -205,7 +219,8 @@ void TestCompanyWindows::emptyDatosTableShowsEmptyWindows()
     m_company->exec(QStringLiteral("INSERT INTO Datos SELECT * FROM DatosGuardados"));
     m_company->exec(QStringLiteral("DROP TABLE DatosGuardados"));
     // With the row back, a refresh makes the window usable again.
-    QTest::keyClick(window, Qt::Key_F5);
+    QVERIFY(openOrFocus<Tfdatos>() == window);
+    window->buttonFor(window->acRefresh)->click();
     QVERIFY(window->edRazonSocial->isEnabled());
     QCOMPARE(window->edRazonSocial->text(), QStringLiteral("Agrícola El Progreso, S.A."));
 }

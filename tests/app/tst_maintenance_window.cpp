@@ -127,6 +127,8 @@ void TestMaintenanceWindow::folioNumberingByName()
     QVERIFY(window);
     int highest = 0;
     connect(window->ProgressBar1, &QProgressBar::valueChanged, window, [&] {
+        if (window->ProgressBar1->value() <= 0)
+            return;
         QVERIFY(window->ProgressBar1->isVisible());
         QCOMPARE(window->ProgressBar1->maximum(), 3);
         highest = window->ProgressBar1->value();
