@@ -1,6 +1,8 @@
 #include "app/fmain.h"
 #include "app/pagora_application.h"
+#include "app/session.h"
 #include "app/splash.h"
+#include "store/datos1.h"
 
 #include <QLabel>
 #include <QLibraryInfo>
@@ -26,6 +28,8 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&qtSpanish);
 
     TFMain mainWindow;
+    TDatos1 datos1;
+    Session::install(&mainWindow);
     splash->setMainWindow(&mainWindow);
     // Windows of the subsystems register their commands here as they arrive.
     mainWindow.show();
