@@ -3,6 +3,7 @@
 #include "store/temporal.h"
 
 #include <array>
+#include <cstring>
 #include <cmath>
 
 namespace {
@@ -278,6 +279,38 @@ int ColumnStore::compare(int a, int b) const
     }
     default:
         return m_ints[ra] < m_ints[rb] ? -1 : (m_ints[rb] < m_ints[ra] ? 1 : 0);
+    }
+}
+
+quint64 ColumnStore::sortPrefix(int row) const
+{
+    const size_t r = size_t(row);
+    if (m_nulls[r])
+        return 0;
+    switch (m_type) {
+    case FieldType::Double: {
+        // IEEE order as unsigned: flip all bits of negatives, the sign bit of positives.
+        quint64 bits;
+        const double v = m_reals[r] == 0 ? 0.0 : m_reals[r];
+        std::memcpy(&bits, &v, sizeof bits);
+        bits = (bits & (quint64(1) << 63)) ? ~bits : bits | (quint64(1) << 63);
+        return bits == 0 ? 1 : bits;
+    }
+    case FieldType::String: {
+        if (m_isWide)
+            return 1;
+        const auto &fold = latin1Fold();
+        const unsigned char *p = reinterpret_cast<const unsigned char *>(m_narrow.data()) + m_start[r];
+        const quint32 n = m_length[r] < 8 ? m_length[r] : 8;
+        quint64 key = 0;
+        for (quint32 i = 0; i < 8; ++i)
+            key = (key << 8) | (i < n ? fold[p[i]] : 0);
+        return key;
+    }
+    case FieldType::Bytes:
+        return 1;
+    default:
+        return (quint64(m_ints[r]) ^ (quint64(1) << 63)) | 1;
     }
 }
 

@@ -43,6 +43,9 @@ public:
     QStringView textView(int row, QString &scratch) const;
     // Orders two rows: NULL first, numbers and dates by value, text ignoring case.
     int compare(int a, int b) const;
+    // A number that orders rows like compare() where it differs (equal numbers say nothing):
+    // the value itself for numbers and dates, the first eight letters for text.
+    quint64 sortPrefix(int row) const;
     // Memory held by the values (for the benchmark's resident figure).
     size_t bytesUsed() const;
 

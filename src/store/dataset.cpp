@@ -210,21 +210,7 @@ void Dataset::Private::clearData()
 
 void Dataset::Private::rebuildView(int keepPhys)
 {
-    std::vector<int> order = all;
-    if (!sortKeys.empty()) {
-        for (const auto &k : sortKeys)
-            if (fields[k.first].calculated)
-                for (int r : order)
-                    ensureCalc(r);
-        std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-            for (const auto &k : sortKeys) {
-                const int c = columns[size_t(k.first)].compare(a, b);
-                if (c != 0)
-                    return k.second ? c > 0 : c < 0;
-            }
-            return false;
-        });
-    }
+    // Filter first, then sort what is left: a stable sort gives the same order either way.
     if (filtered && !filter.isEmpty()) {
         struct Row : FilterRow {
             Private *d;
@@ -240,14 +226,39 @@ void Dataset::Private::rebuildView(int keepPhys)
         } row;
         row.d = this;
         view.clear();
-        view.reserve(order.size());
-        for (int r : order) {
+        view.reserve(all.size());
+        for (int r : all) {
             row.phys = r;
             if (filter.matches(row))
                 view.push_back(r);
         }
     } else {
-        view = std::move(order);
+        view = all;
+    }
+    if (!sortKeys.empty()) {
+        for (const auto &k : sortKeys)
+            if (fields[k.first].calculated)
+                for (int r : view)
+                    ensureCalc(r);
+        // Most comparisons are settled by a number taken from the first key.
+        const ColumnStore &firstColumn = columns[size_t(sortKeys.front().first)];
+        const bool firstDescending = sortKeys.front().second;
+        std::vector<std::pair<quint64, int>> keyed;
+        keyed.reserve(view.size());
+        for (int r : view)
+            keyed.emplace_back(firstColumn.sortPrefix(r), r);
+        std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
+            if (a.first != b.first)
+                return firstDescending ? a.first > b.first : a.first < b.first;
+            for (const auto &k : sortKeys) {
+                const int c = columns[size_t(k.first)].compare(a.second, b.second);
+                if (c != 0)
+                    return k.second ? c > 0 : c < 0;
+            }
+            return false;
+        });
+        for (size_t i = 0; i < keyed.size(); ++i)
+            view[i] = keyed[i].second;
     }
     pos = -1;
     if (keepPhys >= 0) {

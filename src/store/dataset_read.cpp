@@ -1,6 +1,7 @@
 // Reading a query's rows into compact column storage.
 #include "store/dataset_private.h"
 #include "store/db_connection.h"
+#include "store/raw_result_reader.h"
 #include "store/temporal.h"
 #include "store/user_error.h"
 
@@ -46,6 +47,17 @@ FieldType typeOf(const QSqlField &f)
     }
 }
 
+// The driver's copy of a large result is freed by now; hand its pages back.
+void trimFreedMemory(int rows)
+{
+#ifdef __GLIBC__
+    if (rows > 10000)
+        malloc_trim(0);
+#else
+    Q_UNUSED(rows);
+#endif
+}
+
 } // namespace
 
 void Dataset::Private::read(QList<FieldInfo> &outFields, std::vector<ColumnStore> &outColumns, int &outRows)
@@ -82,6 +94,13 @@ void Dataset::Private::read(QList<FieldInfo> &outFields, std::vector<ColumnStore
             c.reserve(expected);
 
     int rows = 0;
+    if (parsed.params.isEmpty() && RawResultReader::read(query, types, outColumns, &rows)) {
+        query.finish();
+        outRows = rows;
+        trimFreedMemory(rows);
+        return;
+    }
+    RawResultReader::settleTimeZone();
     while (query.next()) {
         for (int i = 0; i < n; ++i) {
             const QVariant v = query.value(i);
@@ -122,11 +141,7 @@ void Dataset::Private::read(QList<FieldInfo> &outFields, std::vector<ColumnStore
         throw UserError(DbConnection::describeError(SqlParams::serverText(query)));
     query.finish();
     outRows = rows;
-#ifdef __GLIBC__
-    // The driver's copy of a large result is freed by now; hand its pages back.
-    if (rows > 10000)
-        malloc_trim(0);
-#endif
+    trimFreedMemory(rows);
 }
 
 void Dataset::Private::setupFields(const QList<FieldInfo> &queryFields)
