@@ -50,6 +50,14 @@ void ColumnStore::reserve(int rows)
     }
 }
 
+void ColumnStore::reserveText(size_t chars)
+{
+    if (m_isWide)
+        m_wide.reserve(chars);
+    else
+        m_narrow.reserve(chars);
+}
+
 void ColumnStore::clear()
 {
     *this = ColumnStore(m_type);

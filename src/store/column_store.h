@@ -19,6 +19,9 @@ public:
     FieldType type() const { return m_type; }
     int size() const { return int(m_nulls.size()); }
     void reserve(int rows);
+    // Room for `chars` characters of text in all, so that a large read does not regrow.
+    void reserveText(size_t chars);
+    size_t textChars() const { return m_isWide ? m_wide.size() : m_narrow.size(); }
     void clear();
 
     // Appends a row; `value` is already of the column's type, or null.

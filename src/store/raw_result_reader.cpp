@@ -146,8 +146,16 @@ bool read(QSqlQuery &query, const std::vector<FieldType> &types, std::vector<Col
         return false;
 
     const size_t n = types.size();
+    const int expected = query.size();
+    constexpr int sampleRows = 512;
     int count = 0;
     while (char **row = lib.fetchRow(result)) {
+        if (count == sampleRows && expected > 4 * sampleRows) {
+            // Size the text buffers from the first rows instead of doubling them as they fill.
+            for (size_t i = 0; i < n; ++i)
+                if (types[i] == FieldType::String)
+                    columns[i].reserveText(columns[i].textChars() * size_t(expected) / sampleRows * 11 / 10);
+        }
         const unsigned long *len = lib.fetchLengths(result);
         for (size_t i = 0; i < n; ++i) {
             ColumnStore &c = columns[i];
