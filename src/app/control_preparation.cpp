@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -48,7 +49,7 @@ public:
             break;
         case QEvent::FocusIn:
             if (auto *edit = qobject_cast<QLineEdit *>(watched))
-                selectAllOnEntry(edit);
+                selectAllOnEntry(edit, static_cast<QFocusEvent *>(event)->reason());
             break;
         case QEvent::MouseButtonPress:
             if (auto *widget = qobject_cast<QWidget *>(watched); widget && isEditBox(widget)
@@ -109,10 +110,14 @@ private:
         return true;
     }
 
-    static void selectAllOnEntry(QLineEdit *edit)
+    static void selectAllOnEntry(QLineEdit *edit, Qt::FocusReason reason)
     {
         if (!edit->isEnabled() || edit->isReadOnly())
             return;
+        if (reason != Qt::MouseFocusReason) {
+            edit->selectAll();
+            return;
+        }
         // After the click that gave the focus has placed the cursor.
         QTimer::singleShot(0, edit, [box = QPointer<QLineEdit>(edit)] {
             if (box && box->hasFocus() && box->isEnabled() && !box->isReadOnly())

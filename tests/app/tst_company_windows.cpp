@@ -7,6 +7,7 @@
 #include "app/tfselanio2.h"
 #include "app/year_choices.h"
 #include "controls/messages.h"
+#include "controls/ribbon.h"
 #include "store/datos1.h"
 #include "store/user_error.h"
 
@@ -54,6 +55,7 @@ private slots:
     void yearChoicesTable_data();
     void yearChoicesTable();
     void yearChooserDialog();
+    void screenshot();
 
 private:
     int companyRows() const;
@@ -293,6 +295,26 @@ void TestCompanyWindows::yearChooserDialog()
     QCOMPARE(dialog.selectedYear(), 2012);
     dialog.btnAceptar->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void TestCompanyWindows::screenshot()
+{
+    registerShellWindows(*m_main);
+    m_main->rightsCheck = [](int) {};
+    m_main->resize(1180, 700);
+    m_main->showSignedIn(m_company->name(), QStringLiteral("ADMINISTRADOR DEL SISTEMA"));
+    m_main->Ribbon1->setCurrentPage(QStringLiteral("Configuraciones"));
+    m_main->runCommand(QStringLiteral("ConfigVarias"));
+    m_main->runCommand(QStringLiteral("Datos"));
+    auto *window = qobject_cast<Tfdatos *>(m_main->findChildWindow(QStringLiteral("Datos Empresa"))->widget());
+    QVERIFY(window);
+    window->edTelefonos->setFocus();
+    window->edTelefonos->end(false);
+    QTest::keyClicks(window->edTelefonos, QStringLiteral(" / 2232-4456"));
+    QTest::qWait(50);
+    const QString path = QDir::temp().filePath(QStringLiteral("pagora_datos_empresa.png"));
+    QVERIFY(m_main->grab().save(path));
+    m_data->Dat.cancel();
 }
 
 QTEST_MAIN(TestCompanyWindows)

@@ -116,7 +116,6 @@ private slots:
     void toggledSortTable();
 
     void dialogTemplates();
-    void screenshot();
 
 private:
     DeptosWindow *openDeptos();
@@ -476,10 +475,10 @@ void TestTemplates::preparedGridWheelSortAndEnter()
     QCOMPARE(m_deptos->sort(), QStringLiteral("Departamento ASC"));
     clickTitle(grid, 0);
     QCOMPARE(m_deptos->sort(), QStringLiteral("Departamento DESC"));
+    m_deptos->moveTo(0);
     QCOMPARE(m_deptos->field(QStringLiteral("Departamento")).asString(), QStringLiteral("Vigilancia"));
 
     // Enter saves the row being edited, then moves to the next record.
-    m_deptos->moveTo(0);
     const int id = deptoId();
     m_deptos->edit();
     m_deptos->setValue(QStringLiteral("orden"), 5);
@@ -528,7 +527,16 @@ void TestTemplates::editBoxSelectsAllOnEntry()
     window->grid->setFocus();
     QVERIFY(!window->name->text().isEmpty());
     window->name->setFocus(Qt::TabFocusReason);
+    QCOMPARE(window->name->selectedText(), window->name->text());
+    // A click gives the focus and the text is selected once the click has placed the cursor.
+    window->grid->setFocus();
+    QTest::mouseClick(window->name, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QVERIFY(window->name->hasFocus());
     QTRY_COMPARE(window->name->selectedText(), window->name->text());
+    // Typing then replaces the whole text.
+    QTest::keyClicks(window->name, QStringLiteral("Nuevo"));
+    QCOMPARE(window->name->text(), QStringLiteral("Nuevo"));
+    m_deptos->cancel();
 }
 
 void TestTemplates::toggledSortTable_data()
@@ -571,17 +579,6 @@ void TestTemplates::dialogTemplates()
     dialog.show();
     dialog.btnCancelar->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-}
-
-void TestTemplates::screenshot()
-{
-    m_main->resize(1100, 620);
-    DeptosWindow *window = openDeptos();
-    QVERIFY(window);
-    m_deptos->moveTo(2);
-    QTest::qWait(50);
-    const QString path = QDir::temp().filePath(QStringLiteral("pagora_record_window.png"));
-    QVERIFY(m_main->grab().save(path));
 }
 
 QTEST_MAIN(TestTemplates)

@@ -1,3 +1,4 @@
+#include "app/app_windows.h"
 #include "app/fmain.h"
 #include "app/pagora_application.h"
 #include "app/session.h"
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     TFMain mainWindow;
     TDatos1 datos1;
     Session::install(&mainWindow);
+    registerShellWindows(mainWindow);
     splash->setMainWindow(&mainWindow);
     // Windows of the subsystems register their commands here as they arrive.
     mainWindow.show();
