@@ -180,7 +180,7 @@ void fill(QSqlDatabase c)
 }
 
 CompanySetup::UpgradeReport createOrRefresh(const ConnectionSettings &server, const QString &database,
-                                            const CompanySetup::Progress &progress)
+                                            const CompanySetup::Progress &progress, const ExtraFill &extraFill)
 {
     auto say = [&progress](const QString &line) {
         if (progress)
@@ -208,8 +208,12 @@ CompanySetup::UpgradeReport createOrRefresh(const ConnectionSettings &server, co
     try {
         ConnectionSettings company = server;
         company.database = database;
-        ScopedConnection c(company, QStringLiteral("demo_company"));
-        fill(c.db());
+        {
+            ScopedConnection c(company, QStringLiteral("demo_company"));
+            fill(c.db());
+        }
+        if (extraFill)
+            extraFill(company, progress);
     } catch (const UserError &e) {
         QString text = e.message();
         try {

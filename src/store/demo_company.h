@@ -1,6 +1,8 @@
 #pragma once
 #include "store/company_setup.h"
 
+#include <functional>
+
 // The demo company "Distribuidora La Ceiba, S.A." (DemoData): created and filled on the first
 // run, only upgraded on later runs (its data, and whatever a user changed in it, stay).
 namespace DemoCompany {
@@ -10,10 +12,15 @@ inline const char *const userCode = "ADMIN";
 inline const char *const userName = "Administrador del sistema";
 inline const char *const password = "demo2026";
 
+// More demo data that lives above the store (the payrolls), filled after fill() on the run that
+// creates the company, with the company's connection settings.
+using ExtraFill = std::function<void(const ConnectionSettings &company, const CompanySetup::Progress &progress)>;
+
 // Returns the upgrade report of the run. On the first run a failure while filling the company
-// drops the new database again, so that the next run starts afresh.
+// (extraFill included) drops the new database again, so that the next run starts afresh.
 CompanySetup::UpgradeReport createOrRefresh(const ConnectionSettings &server, const QString &database,
-                                            const CompanySetup::Progress &progress = {});
+                                            const CompanySetup::Progress &progress = {},
+                                            const ExtraFill &extraFill = {});
 
 // Fills a freshly created company database with the demo data, in one transaction.
 void fill(QSqlDatabase c);

@@ -32,9 +32,16 @@ void PayrollFixture::signInAs(const QString &code)
         throw UserError(QStringLiteral("test user %1 missing").arg(code));
 }
 
-QVariantMap PayrollFixture::storedLine(int detplaid) const
+QVariantMap PayrollFixture::storedLine(int detplaid) const { return ::storedLine(m_datos->c(), detplaid); }
+
+PayrollCalc::PayrollLineInputs PayrollFixture::storedInputs(int detplaid) const
 {
-    QSqlQuery q(m_datos->c());
+    return ::storedInputs(m_datos->c(), detplaid);
+}
+
+QVariantMap storedLine(const QSqlDatabase &db, int detplaid)
+{
+    QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT * FROM detpla WHERE DETPLAID = ?"));
     q.addBindValue(detplaid);
     QVariantMap row;
@@ -44,9 +51,9 @@ QVariantMap PayrollFixture::storedLine(int detplaid) const
     return row;
 }
 
-PayrollCalc::PayrollLineInputs PayrollFixture::storedInputs(int detplaid) const
+PayrollCalc::PayrollLineInputs storedInputs(const QSqlDatabase &db, int detplaid)
 {
-    const QVariantMap r = storedLine(detplaid);
+    const QVariantMap r = storedLine(db, detplaid);
     auto d = [&r](const char *name) { return r.value(QLatin1String(name)).toDouble(); };
     PayrollCalc::PayrollLineInputs in;
     in.iBase = d("iBase");

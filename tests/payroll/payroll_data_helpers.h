@@ -6,6 +6,7 @@
 #include "store/datos1.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
 
@@ -37,6 +38,10 @@ private:
     std::unique_ptr<TestCompany> m_company;
     std::unique_ptr<TDatos1> m_datos;
 };
+
+// The same, on any connection to a company database.
+QVariantMap storedLine(const QSqlDatabase &db, int detplaid);
+PayrollCalc::PayrollLineInputs storedInputs(const QSqlDatabase &db, int detplaid);
 
 // The names of the stored results of a line and their values in a computed save.
 QList<std::pair<QString, double>> storedResults(const PayrollCalc::PayrollLineSave &save);

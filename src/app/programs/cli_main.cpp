@@ -3,6 +3,7 @@
 #include "cli_payroll.h"
 #include "cli_password.h"
 
+#include "payroll/data/payroll_demo.h"
 #include "store/clock_samples.h"
 #include "store/company_schema.h"
 #include "store/company_setup.h"
@@ -85,7 +86,9 @@ int upgradeCompany(const CliOptions &options)
 int demo(const CliOptions &options)
 {
     CompanySchema::checkDatabaseName(options.database);
-    const auto report = DemoCompany::createOrRefresh(serverOf(options), options.database, progress);
+    // A new demo company also gets its year of payrolls, made by the payroll rules.
+    const auto report =
+        DemoCompany::createOrRefresh(serverOf(options), options.database, progress, PayrollDemo::fillCompany);
     printUpgradeReport(report, options.verbose);
     return 0;
 }

@@ -41,7 +41,7 @@ CliOptions parse(const QStringList &arguments)
 {
     CliOptions options;
     if (arguments.isEmpty())
-        throw UserError(QStringLiteral("Falta la orden: crear-empresa, actualizar o demo (vea pagora-cli --help)."));
+        throw UserError(QStringLiteral("Falta la orden: crear-empresa, actualizar, demo, muestras-reloj o planilla (vea pagora-cli --help)."));
     const QString first = arguments.first();
     if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("ayuda")) {
         options.command = QStringLiteral("ayuda");
@@ -123,8 +123,13 @@ QString usage()
         "  crear-empresa   Crea una base de datos de empresa nueva: tablas, actualizaciones,\n"
         "                  datos de la empresa y un usuario con todos los permisos.\n"
         "  actualizar      Aplica las actualizaciones pendientes a una base de datos existente.\n"
-        "  demo            Crea la empresa de demostración (la primera vez) o la actualiza.\n"
+        "  demo            Crea la empresa de demostración (la primera vez, con sus planillas de\n"
+        "                  enero a noviembre de 2026) o la actualiza.\n"
         "  muestras-reloj  Escribe los archivos de marcajes de ejemplo de la empresa de demostración.\n"
+        "  planilla        Planillas con las reglas y permisos de un usuario del programa:\n"
+        "                  crear, buscar, generar, agregar-recibo, editar-recibo, actualizar,\n"
+        "                  eliminar-recibos, firmar, historica, lineas\n"
+        "                  (vea pagora-cli planilla --help).\n"
         "  ayuda, --help   Muestra este texto.\n"
         "\n"
         "Opciones:\n"

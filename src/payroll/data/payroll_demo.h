@@ -1,0 +1,32 @@
+#pragma once
+#include "store/db_connection.h"
+
+#include <QString>
+
+#include <functional>
+
+class PayrollData;
+
+// The demo company's year of monthly "SALARIOS" payrolls, January to November 2026 (the demo's
+// "today" is the end of November), made the way a user makes them: through the payroll
+// operations and rules, signed in as the demo administrator. Each month's lines are adjusted
+// for the people hired or gone that month, and a few carry overtime, vacations, advances and
+// loan instalments. Every payroll but the last is signed three times and historical; the
+// November payroll stays open for editing. Always the same payrolls for the same company.
+namespace PayrollDemo {
+
+constexpr int year = 2026;
+constexpr int firstMonth = 1;
+constexpr int lastMonth = 11;
+
+using Progress = std::function<void(const QString &line)>;
+
+// Fills the company that `p` is connected to. The signed-in user must hold rights 8, 11, 12,
+// 13 and 19 (the demo administrator is a programmer). Returns the number of lines made.
+int fill(PayrollData &p, const Progress &progress = {});
+
+// Connects a shared data module of its own to the company, signs in the demo administrator
+// and fills the company. For the command line, where no shared data module exists yet.
+void fillCompany(const ConnectionSettings &company, const Progress &progress = {});
+
+}
