@@ -1,31 +1,21 @@
 #include "app/control_preparation.h"
 
-#include "controls/messages.h"
 #include "grid/dbgrid7.h"
-#include "store/dataset.h"
+#include "grid/grid_preparation.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
-#include <QWheelEvent>
 
 namespace {
 
-const char *const kPrepared = "controlsPrepared";
 const QString kTahoma = QStringLiteral("Tahoma");
-
-bool ownBehaviour(const QWidget *grid, const char *property)
-{
-    return grid->property(property).toBool();
-}
 
 // One instance for the whole program: the handlers the preparation installs.
 class PreparedControls : public QObject {
@@ -39,14 +29,6 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         switch (event->type()) {
-        case QEvent::Wheel:
-            if (auto *grid = gridOfViewport(watched))
-                return wheel(grid, static_cast<QWheelEvent *>(event));
-            break;
-        case QEvent::KeyPress:
-            if (auto *grid = qobject_cast<TcustomDBGrid7 *>(watched))
-                return enter(grid, static_cast<QKeyEvent *>(event));
-            break;
         case QEvent::FocusIn:
             if (auto *edit = qobject_cast<QLineEdit *>(watched))
                 selectAllOnEntry(edit, static_cast<QFocusEvent *>(event)->reason());
@@ -71,45 +53,6 @@ public:
 private:
     using QObject::QObject;
 
-    static TcustomDBGrid7 *gridOfViewport(QObject *watched)
-    {
-        auto *viewport = qobject_cast<QWidget *>(watched);
-        if (!viewport)
-            return nullptr;
-        auto *grid = qobject_cast<TcustomDBGrid7 *>(viewport->parentWidget());
-        return grid && grid->viewport() == viewport ? grid : nullptr;
-    }
-
-    static bool wheel(TcustomDBGrid7 *grid, QWheelEvent *event)
-    {
-        Dataset *ds = grid->dataset();
-        const int step = wheelRecordStep(event->angleDelta().y());
-        if (!ds || !ds->isOpen() || step == 0 || ownBehaviour(grid, "ownWheel"))
-            return false;
-        Messages::guard([&] { ds->moveBy(step); }, grid);
-        grid->viewport()->update();
-        return true;
-    }
-
-    static bool enter(TcustomDBGrid7 *grid, QKeyEvent *event)
-    {
-        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
-            return false;
-        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return false;
-        Dataset *ds = grid->dataset();
-        if (!ds || !ds->isOpen() || ownBehaviour(grid, "ownKeyPress"))
-            return false;
-        Messages::guard(
-            [&] {
-                if (ds->isEditing())
-                    ds->post();
-                ds->next();
-            },
-            grid);
-        return true;
-    }
-
     static void selectAllOnEntry(QLineEdit *edit, Qt::FocusReason reason)
     {
         if (!edit->isEnabled() || edit->isReadOnly())
@@ -126,44 +69,15 @@ private:
     }
 };
 
-void titleClicked(TcustomDBGrid7 *grid, int logical)
-{
-    Dataset *ds = grid->dataset();
-    if (!ds || !ds->isOpen() || logical < 0 || logical >= grid->columnCount())
-        return;
-    const QString field = grid->column(logical).fieldName;
-    if (field.isEmpty())
-        return;
-    try {
-        ds->setSort(toggledSort(ds->sort(), field));
-    } catch (...) {
-        // A title that cannot sort (a field the dataset lacks) simply does nothing.
-    }
-}
-
-void prepareGrid(TcustomDBGrid7 *grid)
-{
-    if (grid->tag() != 0)
-        return;
-    PreparedControls &handlers = PreparedControls::instance();
-    grid->viewport()->installEventFilter(&handlers);
-    grid->installEventFilter(&handlers);
-    if (!ownBehaviour(grid, "ownTitleClick"))
-        QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid,
-                         [grid](int logical) { titleClicked(grid, logical); });
-    // Rows are painted with the program's row colours by the grid itself.
-}
-
 void prepareOne(QWidget *control)
 {
-    if (control->property(kPrepared).toBool())
-        return;
-    control->setProperty(kPrepared, true);
-
     if (auto *grid = qobject_cast<TcustomDBGrid7 *>(control)) {
-        prepareGrid(grid);
+        // Wheel step, title-click sort and Enter; only grids tagged 0. The grid paints its
+        // rows with the program's row colours itself.
+        prepareGridControl(grid);
         return;
     }
+    // Installing the same filter again does not add a second one.
     if (PreparedControls::isEditBox(control))
         control->installEventFilter(&PreparedControls::instance());
 }
@@ -198,20 +112,4 @@ void prepareControls(QWidget *window)
 {
     if (window)
         prepareTree(window);
-}
-
-QString toggledSort(const QString &currentSort, const QString &fieldName)
-{
-    if (currentSort.contains(QLatin1String("ASC")))
-        return fieldName + QStringLiteral(" DESC ");
-    return fieldName + QStringLiteral(" ASC ");
-}
-
-int wheelRecordStep(int angleDeltaY)
-{
-    if (angleDeltaY < 0)
-        return 3;
-    if (angleDeltaY > 0)
-        return -3;
-    return 0;
 }

@@ -1,6 +1,5 @@
 #include "test_company.h"
 
-#include "app/control_preparation.h"
 #include "app/fmain.h"
 #include "app/open_or_focus.h"
 #include "app/tadia.h"
@@ -112,8 +111,6 @@ private slots:
     void preparedGridWheelSortAndEnter();
     void gridWithTag1KeepsItsOwnBehaviour();
     void editBoxSelectsAllOnEntry();
-    void toggledSortTable_data();
-    void toggledSortTable();
 
     void dialogTemplates();
 
@@ -507,17 +504,6 @@ void TestTemplates::gridWithTag1KeepsItsOwnBehaviour()
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(m_deptos->row(), 2);
-
-    // A tag-0 grid whose window handles title clicks itself is left alone for those.
-    auto *own = new tDBGrid7(window->clientArea());
-    own->setDataset(m_deptos.get());
-    own->addColumn(QStringLiteral("Departamento"));
-    own->setProperty("ownTitleClick", true);
-    window->clientArea()->layout()->addWidget(own);
-    own->show();
-    prepareControls(window);
-    clickTitle(own, 0);
-    QCOMPARE(m_deptos->sort(), QString());
 }
 
 void TestTemplates::editBoxSelectsAllOnEntry()
@@ -537,23 +523,6 @@ void TestTemplates::editBoxSelectsAllOnEntry()
     QTest::keyClicks(window->name, QStringLiteral("Nuevo"));
     QCOMPARE(window->name->text(), QStringLiteral("Nuevo"));
     m_deptos->cancel();
-}
-
-void TestTemplates::toggledSortTable_data()
-{
-    QTest::addColumn<QString>("current");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("sin orden") << "" << "nombres ASC ";
-    QTest::newRow("ascendente") << "apellido ASC" << "nombres DESC ";
-    QTest::newRow("descendente") << "nombres DESC" << "nombres ASC ";
-    QTest::newRow("minusculas") << "nombres asc" << "nombres ASC ";
-}
-
-void TestTemplates::toggledSortTable()
-{
-    QFETCH(QString, current);
-    QFETCH(QString, expected);
-    QCOMPARE(toggledSort(current, QStringLiteral("nombres")), expected);
 }
 
 // ---------------------------------------------------------------- dialogs
