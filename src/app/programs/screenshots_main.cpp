@@ -1,0 +1,128 @@
+// Takes pictures of the program's windows for a look over the finished screens: signs in
+// to a company, opens every registered command's window and saves one PNG per window.
+// Run by scripts/screenshots.sh; the folder is the first argument.
+#include "app/about_window.h"
+#include "app/app_windows.h"
+#include "app/fmain.h"
+#include "app/pagora_application.h"
+#include "app/session.h"
+#include "app/sign_in_dialog.h"
+#include "app/splash.h"
+#include "app/tfselusuarios.h"
+#include "app/tfusuarios.h"
+#include "controls/ribbon.h"
+#include "store/datos1.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QTextStream>
+#include <QTest>
+#include <QTranslator>
+
+namespace {
+
+QString folder;
+int pictureNumber = 0;
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QTest::qWait(60);
+}
+
+void save(QWidget *widget, const QString &name)
+{
+    settle();
+    QString fileName = QStringLiteral("%1-%2.png").arg(++pictureNumber, 2, 10, QLatin1Char('0')).arg(name);
+    fileName.replace(QLatin1Char(' '), QLatin1Char('_'));
+    widget->grab().save(QDir(folder).filePath(fileName));
+    QTextStream(stdout) << fileName << '\n';
+}
+
+QString envOr(const char *name, const QString &fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? fallback : value;
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    PagoraApplication app(argc, argv);
+    folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/pagora-screenshots");
+    QDir().mkpath(folder);
+
+    QApplication::setApplicationName(QStringLiteral("Pagora"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Pagora"));
+    QTranslator qtSpanish;
+    if (qtSpanish.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtSpanish);
+
+    TFMain mainWindow;
+    TDatos1 datos1;
+    Session::install(&mainWindow);
+    registerShellWindows(mainWindow);
+    registerUserWindows(mainWindow);
+    mainWindow.resize(1400, 820);
+    mainWindow.show();
+
+    {
+        TFSplash splash;
+        splash.show();
+        save(&splash, QStringLiteral("splash"));
+    }
+    save(&mainWindow, QStringLiteral("main-disconnected"));
+    {
+        tMsgPassword dialog(&mainWindow);
+        dialog.show();
+        save(&dialog, QStringLiteral("sign-in"));
+    }
+    {
+        AboutWindow about(&mainWindow);
+        about.show();
+        save(&about, QStringLiteral("about"));
+    }
+
+    const QStringList request = {
+        QStringLiteral("SERVIDOR=") + envOr("PAGORA_DB_HOST", QStringLiteral("127.0.0.1")),
+        QStringLiteral("PUERTO=") + envOr("PAGORA_DB_PORT", QStringLiteral("3399")),
+        QStringLiteral("BASEDATOS=") + envOr("PAGORA_DB_NAME", QStringLiteral("pagora_demo")),
+        QStringLiteral("CATALOGO=") + envOr("PAGORA_DB_NAME", QStringLiteral("pagora_demo")),
+        QStringLiteral("USUARIO=ADMIN"),
+        QStringLiteral("PASSWORD=") + envOr("PAGORA_DEMO_PASSWORD", QStringLiteral("demo2026")),
+        QStringLiteral("ACTUALIZAR=NO"),
+    };
+    if (Session::connectWith(request) != Session::Outcome::SignedIn) {
+        QTextStream(stderr) << "sign-in failed\n";
+        return 1;
+    }
+
+    for (int page = 0; page < mainWindow.Ribbon1->pageCount(); ++page) {
+        if (mainWindow.Ribbon1->setCurrentPage(page))
+            save(&mainWindow, QStringLiteral("ribbon-") + mainWindow.Ribbon1->page(page)->title());
+    }
+
+    for (QAction *action : std::as_const(mainWindow.acl1)) {
+        const QString name = action->objectName();
+        if (!mainWindow.hasCommand(name))
+            continue;
+        mainWindow.runCommand(name);
+        settle();
+        QMdiSubWindow *child = mainWindow.mdiArea->activeSubWindow();
+        if (!child) {
+            QTextStream(stderr) << name << ": no window opened\n";
+            continue;
+        }
+        save(&mainWindow, name + QStringLiteral("-main"));
+        save(child->widget(), name);
+        child->close();
+        settle();
+    }
+    return 0;
+}
