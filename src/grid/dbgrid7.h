@@ -160,6 +160,8 @@ public:
     // Set while the column chooser applies its changes: boxes are not placed meanwhile.
     void setPlacingSuspended(bool on) { m_placingSuspended = on; }
     int footerHeight() const;
+    // A cell editor is open.
+    bool isEditingCell() const { return state() == EditingState; }
 
 signals:
     // The totals boxes show fresh totals.

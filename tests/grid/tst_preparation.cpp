@@ -1,0 +1,69 @@
+#include "grid/dbgrid7.h"
+#include "grid/grid_preparation.h"
+#include "grid_test_helpers.h"
+
+#include "controls/messages.h"
+
+#include <QHeaderView>
+#include <QtTest>
+
+class TestPreparation : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { Messages::setService(std::make_unique<RecordingMessageService>()); }
+
+    void titleClickTogglesTheSort()
+    {
+        auto ds = GridTest::people();
+        tDBGrid7 grid;
+        GridTest::showPeopleGrid(grid, *ds);
+        prepareGridControl(&grid);
+        prepareGridControl(&grid);   // once only
+        QHeaderView *header = grid.horizontalHeader();
+        const QPoint sueldo(header->sectionViewportPosition(3) + 10, 8);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, sueldo);
+        QCOMPARE(ds->sort(), QStringLiteral("sordi ASC"));
+        QCOMPARE(GridTest::visibleIds(*ds), (QList<int>{5, 2, 3, 4, 1}));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, sueldo);
+        QCOMPARE(ds->sort(), QStringLiteral("sordi DESC"));
+        QCOMPARE(GridTest::visibleIds(*ds), (QList<int>{1, 4, 3, 2, 5}));
+    }
+
+    void wheelAndEnterMoveTheRecord()
+    {
+        auto ds = GridTest::people();
+        tDBGrid7 grid;
+        GridTest::showPeopleGrid(grid, *ds);
+        prepareGridControl(&grid);
+        QWheelEvent down(QPointF(50, 50), grid.viewport()->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid.viewport(), &down);
+        QCOMPARE(ds->row(), 3);
+        QWheelEvent up(QPointF(50, 50), grid.viewport()->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid.viewport(), &up);
+        QCOMPARE(ds->row(), 0);
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QCOMPARE(ds->row(), 1);
+        QCOMPARE(grid.currentIndex().row(), 1);
+    }
+
+    void gridWithAnotherTagIsLeftAlone()
+    {
+        auto ds = GridTest::people();
+        tDBGrid7 grid;
+        grid.setTag(1);
+        GridTest::showPeopleGrid(grid, *ds);
+        prepareGridControl(&grid);
+        QHeaderView *header = grid.horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(3) + 10, 8));
+        QVERIFY(ds->sort().isEmpty());
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QCOMPARE(ds->row(), 0);
+    }
+};
+
+QTEST_MAIN(TestPreparation)
+#include "tst_preparation.moc"
