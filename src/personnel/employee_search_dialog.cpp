@@ -43,7 +43,7 @@ const Column columns[] = {
 
 }
 
-Tfpersbuscar2::Tfpersbuscar2(QWidget *parent) : ButtonDialogFrame(parent)
+Tfpersbuscar2::Tfpersbuscar2(QWidget *parent) : Tadibtns(parent)
 {
     setWindowTitle(QStringLiteral("Buscar empleado"));
     setObjectName(QStringLiteral("fpersbuscar2"));

@@ -1,5 +1,5 @@
 #pragma once
-#include "personnel/button_dialog_frame.h"
+#include "app/tadia.h"
 #include "store/dataset.h"
 
 class QCheckBox;
@@ -30,7 +30,7 @@ struct FoundEmployee {
 //   if (m_search->exec() == QDialog::Accepted) addReceipt(m_search->selected().CODEMP);
 //
 // Reads through Datos1's connection.
-class Tfpersbuscar2 : public ButtonDialogFrame {
+class Tfpersbuscar2 : public Tadibtns {
     Q_OBJECT
 public:
     explicit Tfpersbuscar2(QWidget *parent = nullptr);

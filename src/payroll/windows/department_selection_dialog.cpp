@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Tfseldepto::Tfseldepto(PayrollData &payroll, QWidget *parent) : ButtonDialogFrame(parent), m_payroll(payroll)
+Tfseldepto::Tfseldepto(PayrollData &payroll, QWidget *parent) : Tadibtns(parent), m_payroll(payroll)
 {
     setWindowTitle(QStringLiteral("Seleccionar departamentos"));
     setObjectName(QStringLiteral("fseldepto"));
@@ -58,7 +58,7 @@ void Tfseldepto::pCargar()
 void Tfseldepto::showEvent(QShowEvent *event)
 {
     pCargar();
-    ButtonDialogFrame::showEvent(event);
+    Tadibtns::showEvent(event);
 }
 
 void Tfseldepto::setAllChecked(bool checked)

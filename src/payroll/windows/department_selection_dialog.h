@@ -1,6 +1,6 @@
 #pragma once
 #include "payroll/data/payroll_operations.h"
-#include "personnel/button_dialog_frame.h"
+#include "app/tadia.h"
 
 class PayrollData;
 class QListWidget;
@@ -13,7 +13,7 @@ class QPushButton;
 //   QList<PayrollOps::DepartmentRow> rows;
 //   if (Tfseldepto::choose(Payroll(), this, &rows))
 //       PayrollOps::generateLines(Payroll(), PayrollOps::GenerationMode::Month, rows, progress);
-class Tfseldepto : public ButtonDialogFrame {
+class Tfseldepto : public Tadibtns {
     Q_OBJECT
 public:
     explicit Tfseldepto(PayrollData &payroll, QWidget *parent = nullptr);

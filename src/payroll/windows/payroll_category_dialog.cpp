@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-Tfseltipoplanilla::Tfseltipoplanilla(QWidget *parent) : ButtonDialogFrame(parent)
+Tfseltipoplanilla::Tfseltipoplanilla(QWidget *parent) : Tadibtns(parent)
 {
     setWindowTitle(QStringLiteral("Seleccionar tipo planilla"));
     setObjectName(QStringLiteral("fseltipoplanilla"));
@@ -39,7 +39,7 @@ QString Tfseltipoplanilla::category() const
 
 void Tfseltipoplanilla::showEvent(QShowEvent *event)
 {
-    ButtonDialogFrame::showEvent(event);
+    Tadibtns::showEvent(event);
     m_list->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "personnel/button_dialog_frame.h"
+#include "app/tadia.h"
 
 class QTreeWidget;
 
@@ -9,7 +9,7 @@ class QTreeWidget;
 //
 //   QString category;
 //   if (Tfseltipoplanilla::choose(this, &category)) PayrollOps::createPayroll(Payroll(), category);
-class Tfseltipoplanilla : public ButtonDialogFrame {
+class Tfseltipoplanilla : public Tadibtns {
     Q_OBJECT
 public:
     explicit Tfseltipoplanilla(QWidget *parent = nullptr);

@@ -14,7 +14,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-Tfselplanilla::Tfselplanilla(PayrollData &payroll, QWidget *parent) : ButtonDialogFrame(parent), m_payroll(payroll)
+Tfselplanilla::Tfselplanilla(PayrollData &payroll, QWidget *parent) : Tadibtns(parent), m_payroll(payroll)
 {
     setWindowTitle(QStringLiteral("Seleccionar planilla"));
     setObjectName(QStringLiteral("fselplanilla"));

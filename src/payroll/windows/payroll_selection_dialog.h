@@ -1,5 +1,5 @@
 #pragma once
-#include "personnel/button_dialog_frame.h"
+#include "app/tadia.h"
 #include "store/dataset.h"
 
 class PayrollData;
@@ -12,7 +12,7 @@ class tDBGrid7;
 // needs a row.
 //
 //   if (const int idpla = Tfselplanilla::choose(Payroll(), this)) PayrollOps::loadPayroll(Payroll(), idpla);
-class Tfselplanilla : public ButtonDialogFrame {
+class Tfselplanilla : public Tadibtns {
     Q_OBJECT
 public:
     explicit Tfselplanilla(PayrollData &payroll, QWidget *parent = nullptr);

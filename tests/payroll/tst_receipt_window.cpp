@@ -1,0 +1,308 @@
+#include "payroll_data_helpers.h"
+
+#include "controls/messages.h"
+#include "payroll/data/payroll_operations.h"
+#include "payroll/windows/receipt_window.h"
+#include "store/datos1.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace PayrollCalc;
+using namespace PayrollOps;
+
+// The receipt window on a real line, driven with key presses: the computed values follow the
+// typing, Enter saves what the arithmetic gives, a refused save stays in edit, Escape cancels.
+class TestReceiptWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void showsTheLine();
+    void typingUpdatesComputedValuesAtOnce_data();
+    void typingUpdatesComputedValuesAtOnce();
+    void enterSavesTheArithmeticsCents();
+    void guardarSavesAndCancelarCancels();
+    void failedSaveShowsErrorAndStaysInEdit_data();
+    void failedSaveShowsErrorAndStaysInEdit();
+    void escapeCancelsThePendingEdit();
+    void editWithoutRightEightIsRefused();
+    void statusLabelFollowsTheStateAndBlinks();
+    void quitarClearsTheMovement();
+
+private:
+    std::unique_ptr<Tfrecibo> openWindow();
+    void type(Tfrecibo &w, const QString &field, const QString &text);
+    QString shown(Tfrecibo &w, const QString &field) { return w.box(field)->text(); }
+
+    std::unique_ptr<PayrollFixture> m_f;
+    RecordingMessageService *m_messages = nullptr;
+    int m_employee = 0;
+    int m_line = 0;
+};
+
+void TestReceiptWindow::initTestCase()
+{
+    auto service = std::make_unique<RecordingMessageService>();
+    m_messages = service.get();
+    Messages::setService(std::move(service));
+    m_f = std::make_unique<PayrollFixture>();
+    m_employee = m_f->company().addEmployee({{"apellido", "López"}, {"nombre", "Ana"}, {"Sueldos", 3000.0},
+                                             {"PerBase", 30.0}, {"PerTrab", 30.0}, {"Bonificacion", 250.0}});
+}
+
+void TestReceiptWindow::cleanupTestCase() { m_f.reset(); }
+
+// Each test starts on a fresh line: 3000 a month, 30 of 30 days, 250 of incentive bonus.
+void TestReceiptWindow::init()
+{
+    m_f->signInAs(QStringLiteral("ADMIN"));
+    PayrollData &p = m_f->payroll();
+    createPayroll(p, QStringLiteral("SALARIOS"));
+    m_line = addReceipt(p, m_employee);
+    locateLine(p, m_line);
+    m_messages->shown.clear();
+}
+
+void TestReceiptWindow::cleanup()
+{
+    Dataset &line = m_f->payroll().DPla;
+    if (line.isOpen() && line.isEditing())
+        line.cancel();
+}
+
+std::unique_ptr<Tfrecibo> TestReceiptWindow::openWindow()
+{
+    auto w = std::make_unique<Tfrecibo>(m_f->payroll());
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        qWarning("receipt window not exposed");
+    return w;
+}
+
+// Replaces the box's text key by key, as the user does after entering it (all selected).
+void TestReceiptWindow::type(Tfrecibo &w, const QString &field, const QString &text)
+{
+    QLineEdit *box = w.box(field);
+    QVERIFY2(box, qPrintable(field));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+void TestReceiptWindow::showsTheLine()
+{
+    auto w = openWindow();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Recibos de Planilla"));
+    QCOMPARE(shown(*w, "DETPLAID"), QString::number(m_line));
+    QCOMPARE(shown(*w, "bPersonal"), QStringLiteral("López, Ana"));
+    QCOMPARE(shown(*w, "iBase"), QStringLiteral("3,000.00"));
+    QCOMPARE(shown(*w, "PerTrab"), QStringLiteral("30.00"));
+    QCOMPARE(shown(*w, "FactorBase"), QStringLiteral("30"));
+    QCOMPARE(shown(*w, "cOrdi"), QStringLiteral("3,000.00"));
+    QCOMPARE(shown(*w, "cExtra"), QStringLiteral("   -   "));
+    QCOMPARE(shown(*w, "Dev"), QStringLiteral("3,250.00"));
+    QCOMPARE(shown(*w, "cLab"), QStringLiteral("144.90"));
+    QCOMPARE(shown(*w, "Net"), QStringLiteral("3,105.10"));
+    QCOMPARE(w->statusLabel()->text(), QString());
+    QVERIFY(w->box("cOrdi")->isReadOnly());
+}
+
+void TestReceiptWindow::typingUpdatesComputedValuesAtOnce_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("computed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("days worked halve the ordinary pay") << "PerTrab" << "15" << "cOrdi" << "1,500.00";
+    QTest::newRow("overtime hours") << "HorasExtras" << "10" << "cExtra" << "187.50";
+    QTest::newRow("overtime reaches the gross") << "HorasExtras" << "10" << "cBruto" << "3,187.50";
+    QTest::newRow("vacations raise the earnings") << "iVacaciones" << "500" << "Dev" << "3,750.00";
+    QTest::newRow("thousands typed with a comma") << "iOtrosIng" << "1,000.50" << "Dev" << "4,250.50";
+    QTest::newRow("advances lower the net") << "eAnticipos" << "105.10" << "Net" << "3,000.00";
+    QTest::newRow("school and camp discounts") << "eDescCol" << "40" << "cOtrosDesc" << "40";
+    QTest::newRow("deductions beyond the net") << "ePrestamos" << "4000" << "Net" << "(894.90)";
+    QTest::newRow("a lower base lowers the quota") << "iBase" << "2000" << "cLab" << "96.60";
+    QTest::newRow("factor 31 of 30") << "FactorTrabajo" << "31" << "cOrdi" << "3,100.00";
+}
+
+void TestReceiptWindow::typingUpdatesComputedValuesAtOnce()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, computed);
+    QFETCH(QString, expected);
+    auto w = openWindow();
+    type(*w, field, typed);
+    // No Enter, no leaving the box: the value shows while the user is still in it.
+    QCOMPARE(shown(*w, computed), expected);
+    QCOMPARE(shown(*w, field), typed);
+    QCOMPARE(m_f->payroll().DPla.state(), Dataset::Edit);
+    QVERIFY(m_messages->shown.isEmpty());
+}
+
+void TestReceiptWindow::enterSavesTheArithmeticsCents()
+{
+    auto w = openWindow();
+    type(*w, "PerTrab", "17");
+    type(*w, "HorasExtras", "7");
+    type(*w, "iVacaciones", "333.335");
+    type(*w, "eAnticipos", "12.345");
+    type(*w, "eDescLey", "");   // an emptied box is NULL, counted as 0
+    type(*w, "iBonifi", "125.125");
+    QTest::keyClick(w->box("eAnticipos"), Qt::Key_Return);
+
+    QCOMPARE(w->result(), int(QDialog::Accepted));
+    QVERIFY(!w->isVisible());
+    QCOMPARE(m_f->payroll().DPla.state(), Dataset::Browse);
+    QVERIFY(m_messages->shown.isEmpty());
+
+    const PayrollLineInputs stored = m_f->storedInputs(m_line);
+    QCOMPARE(stored.PerTrab, 17.0);
+    QCOMPARE(stored.HorasExtras, 7);
+    QCOMPARE(stored.iVacaciones, 333.335);
+    QCOMPARE(stored.iBonifi, 125.12);   // the bonus itself is stored in cents, halves to even
+    const PayrollLineSave expected = prepareLineSave(m_f->payroll().headerSettings(), stored);
+    const QVariantMap row = m_f->storedLine(m_line);
+    for (const auto &[column, value] : storedResults(expected))
+        QCOMPARE(qRound64(row.value(column).toDouble() * 100), qRound64(value * 100));
+    QCOMPARE(row.value("oExtra").toDouble(), 131.25);
+    QVERIFY(row.value("eDescLey").isNull());
+}
+
+void TestReceiptWindow::guardarSavesAndCancelarCancels()
+{
+    {
+        auto w = openWindow();
+        type(*w, "iAguinaldo", "80");
+        QTest::mouseClick(w->guardarButton(), Qt::LeftButton);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(m_f->storedLine(m_line).value("iAguinaldo").toDouble(), 80.0);
+    }
+    auto w = openWindow();
+    type(*w, "iAguinaldo", "90");
+    QTest::mouseClick(w->cancelarButton(), Qt::LeftButton);
+    QCOMPARE(w->result(), int(QDialog::Rejected));
+    QCOMPARE(m_f->payroll().DPla.state(), Dataset::Browse);
+    QCOMPARE(m_f->storedLine(m_line).value("iAguinaldo").toDouble(), 80.0);
+}
+
+void TestReceiptWindow::failedSaveShowsErrorAndStaysInEdit_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    // A base factor of 0 cannot be divided by; the rules refuse it on save.
+    QTest::newRow("zero base factor") << "FactorBase" << "0" << "Factor";
+    QTest::newRow("not a number") << "iVacaciones" << "12abc" << "12abc";
+}
+
+void TestReceiptWindow::failedSaveShowsErrorAndStaysInEdit()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    const QVariantMap before = m_f->storedLine(m_line);
+    auto w = openWindow();
+    type(*w, field, typed);
+    QTest::keyClick(w->box(field), Qt::Key_Enter);
+
+    QVERIFY(w->isVisible());
+    QCOMPARE(m_f->payroll().DPla.state(), Dataset::Edit);
+    QCOMPARE(m_messages->shown.size(), 1);
+    const RecordingMessageService::Shown error = m_messages->shown.first();
+    QVERIFY2(error.text.startsWith(QStringLiteral("ERROR: ")), qPrintable(error.text));
+    QVERIFY2(error.text.contains(message, Qt::CaseInsensitive), qPrintable(error.text));
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QCOMPARE(m_f->storedLine(m_line), before);
+
+    // The user corrects the value and saves.
+    type(*w, field, "31");
+    QTest::keyClick(w->box(field), Qt::Key_Return);
+    QCOMPARE(w->result(), int(QDialog::Accepted));
+    QCOMPARE(m_f->storedLine(m_line).value(field).toDouble(), 31.0);
+}
+
+void TestReceiptWindow::escapeCancelsThePendingEdit()
+{
+    auto w = openWindow();
+    type(*w, "iVacaciones", "700");
+    QCOMPARE(shown(*w, "Dev"), QStringLiteral("3,950.00"));
+    QTest::keyClick(w->box("iVacaciones"), Qt::Key_Escape);
+
+    QCOMPARE(w->result(), int(QDialog::Rejected));
+    QVERIFY(!w->isVisible());
+    QCOMPARE(m_f->payroll().DPla.state(), Dataset::Browse);
+    QCOMPARE(m_f->payroll().DPla.value("iVacaciones").toDouble(), 0.0);
+    QCOMPARE(m_f->storedLine(m_line).value("iVacaciones").toDouble(), 0.0);
+}
+
+void TestReceiptWindow::editWithoutRightEightIsRefused()
+{
+    m_f->signInAs(QStringLiteral("LECT"));
+    auto w = openWindow();
+    type(*w, "iVacaciones", "5");
+
+    QCOMPARE(m_f->payroll().DPla.state(), Dataset::Browse);
+    QVERIFY(!m_messages->shown.isEmpty());
+    QCOMPARE(m_messages->shown.first().text, Messages::withFullStop(TDatos1::rightsRefusal()));
+    QCOMPARE(shown(*w, "Dev"), QStringLiteral("3,250.00"));
+    // Enter then closes without anything to save.
+    QTest::keyClick(w->box("iVacaciones"), Qt::Key_Return);
+    QCOMPARE(w->result(), int(QDialog::Accepted));
+    QCOMPARE(m_f->storedLine(m_line).value("iVacaciones").toDouble(), 0.0);
+}
+
+void TestReceiptWindow::statusLabelFollowsTheStateAndBlinks()
+{
+    auto w = openWindow();
+    QCOMPARE(w->statusLabel()->text(), QString());
+    QVERIFY(!w->isBlinkOn());
+
+    type(*w, "eDescCamp", "1");
+    QCOMPARE(w->statusLabel()->text(), QStringLiteral("Registro En Edición Debe Guardar o Cancelar"));
+    const bool first = w->isBlinkOn();
+    QTRY_VERIFY_WITH_TIMEOUT(w->isBlinkOn() != first, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->isBlinkOn() == first, 2000);
+
+    m_f->payroll().DPla.cancel();
+    QCOMPARE(w->statusLabel()->text(), QString());
+    QVERIFY(!w->isBlinkOn());
+
+    m_f->payroll().DPla.append();
+    QCOMPARE(w->statusLabel()->text(), QStringLiteral("Registro Nuevo Debe Guardar o Cancelar"));
+    m_f->payroll().DPla.cancel();
+
+    m_f->payroll().DPla.close();
+    QCOMPARE(w->statusLabel()->text(), QStringLiteral("Tabla Inactiva"));
+    m_f->payroll().DPla.open();
+}
+
+void TestReceiptWindow::quitarClearsTheMovement()
+{
+    editLine(m_f->payroll(), m_line, {{"Altas", "B"}, {"FechaAltas", QDate(2024, 1, 15)}});
+    auto w = openWindow();
+    QCOMPARE(w->findChild<QWidget *>("Altas")->property("currentText").toString(), QStringLiteral("B"));
+
+    QTest::mouseClick(w->quitarButton(), Qt::LeftButton);
+
+    QVERIFY(m_messages->shown.isEmpty());
+    QCOMPARE(m_f->payroll().DPla.state(), Dataset::Browse);
+    const QVariantMap row = m_f->storedLine(m_line);
+    QVERIFY(row.value("Altas").toString().isEmpty());
+    QVERIFY(row.value("FechaAltas").isNull());
+    QCOMPARE(w->findChild<QWidget *>("Altas")->property("currentText").toString(), QString());
+    QVERIFY(w->isVisible());
+}
+
+QTEST_MAIN(TestReceiptWindow)
+#include "tst_receipt_window.moc"
