@@ -37,6 +37,7 @@ private slots:
     void editWithoutRightEightIsRefused();
     void statusLabelFollowsTheStateAndBlinks();
     void quitarClearsTheMovement();
+    void editLineComesBackToTheLine();
 
 private:
     std::unique_ptr<Tfrecibo> openWindow();
@@ -302,6 +303,27 @@ void TestReceiptWindow::quitarClearsTheMovement()
     QVERIFY(row.value("FechaAltas").isNull());
     QCOMPARE(w->findChild<QWidget *>("Altas")->property("currentText").toString(), QString());
     QVERIFY(w->isVisible());
+}
+
+// The modal use: the window opens on the chosen line, and afterwards the lines are read again
+// with the saved values and the same line current.
+void TestReceiptWindow::editLineComesBackToTheLine()
+{
+    PayrollData &p = m_f->payroll();
+    const int other = m_f->company().addEmployee({{"apellido", "Zamora"}, {"nombre", "Eva"}, {"Sueldos", 2000.0}});
+    const int otherLine = addReceipt(p, other);
+    QTimer::singleShot(0, this, [this] {
+        auto *w = qobject_cast<Tfrecibo *>(QApplication::activeModalWidget());
+        QVERIFY(w);
+        QCOMPARE(w->box("DETPLAID")->text(), QString::number(m_line));
+        type(*w, "iVacaciones", "250");
+        QTest::keyClick(w->box("iVacaciones"), Qt::Key_Return);
+    });
+    QVERIFY(Tfrecibo::editLine(p, m_line));
+    QCOMPARE(p.DPla.value("DETPLAID").toInt(), m_line);
+    QCOMPARE(p.DPla.value("iVacaciones").toDouble(), 250.0);
+    QCOMPARE(m_f->storedLine(m_line).value("iVacaciones").toDouble(), 250.0);
+    QVERIFY(p.DPla.locate("DETPLAID", otherLine));
 }
 
 QTEST_MAIN(TestReceiptWindow)

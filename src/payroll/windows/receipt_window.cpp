@@ -4,6 +4,7 @@
 #include "controls/binders.h"
 #include "controls/messages.h"
 #include "payroll/data/payroll_data.h"
+#include "payroll/data/payroll_operations.h"
 #include "payroll/windows/amount_text.h"
 #include "payroll/windows/live_number_binder.h"
 #include "store/dataset.h"
@@ -124,6 +125,15 @@ bool Tfrecibo::editCurrentLine(PayrollData &payroll, QWidget *parent)
 {
     Tfrecibo window(payroll, parent);
     return window.exec() == QDialog::Accepted;
+}
+
+bool Tfrecibo::editLine(PayrollData &payroll, int detplaid, QWidget *parent)
+{
+    PayrollOps::locateLine(payroll, detplaid);
+    const bool accepted = editCurrentLine(payroll, parent);
+    payroll.reopenLines();
+    payroll.DPla.locate(QStringLiteral("DETPLAID"), detplaid);
+    return accepted;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -29,6 +29,10 @@ public:
     // Shows the window on the current line of DPla, modal, and discards it afterwards.
     // True when it closed with OK.
     static bool editCurrentLine(PayrollData &payroll, QWidget *parent = nullptr);
+    // The same on one line of the loaded payroll: moves DPla to it (refusing a line that is not
+    // listed), shows the window, then re-reads the lines and the quota totals and comes back
+    // to the same line, as "Agregar recibo individual" and the lines grid need.
+    static bool editLine(PayrollData &payroll, int detplaid, QWidget *parent = nullptr);
 
     // The status line under the fields, for tests and the blink.
     QLabel *statusLabel() const { return m_status; }
