@@ -70,25 +70,24 @@ void writeXlsx(const QString &path, const Dataset &dataset, const QList<OutputCo
             const lxw_col_t col = lxw_col_t(c);
             if (dataset.isNullAt(r, field))
                 continue;
-            const QVariant v = dataset.valueAt(r, field);
             switch (types[c]) {
             case FieldType::Integer:
             case FieldType::Double:
-                worksheet_write_number(sheet, row, col, v.toDouble(), nullptr);
+                worksheet_write_number(sheet, row, col, dataset.doubleAt(r, field), nullptr);
                 break;
             case FieldType::Date:
-                worksheet_write_number(sheet, row, col, excelDay(v.toDate()), dateFormat);
+                worksheet_write_number(sheet, row, col, excelDay(dataset.valueAt(r, field).toDate()), dateFormat);
                 break;
             case FieldType::DateTime: {
-                const QDateTime dt = v.toDateTime();
+                const QDateTime dt = dataset.valueAt(r, field).toDateTime();
                 worksheet_write_number(sheet, row, col, excelDay(dt.date()) + excelTime(dt.time()), dateTimeFormat);
                 break;
             }
             case FieldType::Time:
-                worksheet_write_number(sheet, row, col, excelTime(v.toTime()), timeFormat);
+                worksheet_write_number(sheet, row, col, excelTime(dataset.valueAt(r, field).toTime()), timeFormat);
                 break;
             case FieldType::Bool:
-                worksheet_write_boolean(sheet, row, col, v.toBool(), nullptr);
+                worksheet_write_boolean(sheet, row, col, dataset.valueAt(r, field).toBool(), nullptr);
                 break;
             default:
                 worksheet_write_string(sheet, row, col, dataset.textAt(r, field).toUtf8().constData(), nullptr);
