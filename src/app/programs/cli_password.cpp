@@ -68,22 +68,42 @@ QString fromFile(const QString &path)
     return password;
 }
 
-QString fromTerminal(const QString &userCode)
+// Takes hold of the terminal for hidden input; throws UserError when there is none.
+static void claimTerminal(const QString &whatToUseInstead)
 {
     if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &savedTerminal) != 0)
-        throw UserError(QStringLiteral("No hay una terminal para pedir la contraseña; use --clave-archivo RUTA."));
+        throw UserError(QStringLiteral("No hay una terminal para pedir la contraseña; use %1.").arg(whatToUseInstead));
     std::signal(SIGINT, restoreAndQuit);
     std::signal(SIGTERM, restoreAndQuit);
+}
+
+static void releaseTerminal()
+{
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+QString fromTerminal(const QString &userCode)
+{
+    claimTerminal(QStringLiteral("--clave-archivo RUTA"));
     const QByteArray prompt = QStringLiteral("Contraseña del usuario %1: ").arg(userCode).toUtf8();
     const QString first = readHidden(prompt.constData());
     if (first.isEmpty())
         throw UserError(QStringLiteral("La contraseña no puede quedar vacía."));
     const QString second = readHidden("Repita la contraseña: ");
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    releaseTerminal();
     if (first != second)
         throw UserError(QStringLiteral("Las contraseñas no coinciden."));
     return first;
+}
+
+QString askOnce(const QString &userCode, const QString &whatToUseInstead)
+{
+    claimTerminal(whatToUseInstead);
+    const QByteArray prompt = QStringLiteral("Contraseña del usuario %1: ").arg(userCode).toUtf8();
+    const QString password = readHidden(prompt.constData());
+    releaseTerminal();
+    return password;
 }
 
 }

@@ -12,4 +12,8 @@ QString fromFile(const QString &path);
 // two answers differ or the password is empty.
 QString fromTerminal(const QString &userCode);
 
+// Asks once on the terminal without echo (signing in). Throws UserError, naming
+// `whatToUseInstead`, when there is no terminal.
+QString askOnce(const QString &userCode, const QString &whatToUseInstead);
+
 }
