@@ -153,6 +153,11 @@ void Tfusuarios::closeEvent(QCloseEvent *event)
         Messages::guard([emp] { emp->open(); }, this);
 }
 
+Tfselusuarios *Tfusuarios::chooser() const
+{
+    return m_chooser;
+}
+
 void Tfusuarios::search()
 {
     Dataset *emp = ds1();

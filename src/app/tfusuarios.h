@@ -31,7 +31,7 @@ public:
     QHash<int, QCheckBox *> rightBoxes;
 
     // The chooser, created on first use.
-    Tfselusuarios *chooser() const { return m_chooser; }
+    Tfselusuarios *chooser() const;
     // "Buscar": the chooser, modally; on OK shows the chosen user.
     void search();
     // Shows the user with this code (closes and reopens emp).

@@ -3,6 +3,7 @@
 #include "app/pagora_application.h"
 #include "app/session.h"
 #include "app/splash.h"
+#include "app/tfusuarios.h"
 #include "store/datos1.h"
 
 #include <QLabel>
@@ -32,6 +33,7 @@ int main(int argc, char *argv[])
     TDatos1 datos1;
     Session::install(&mainWindow);
     registerShellWindows(mainWindow);
+    registerUserWindows(mainWindow);
     splash->setMainWindow(&mainWindow);
     // Windows of the subsystems register their commands here as they arrive.
     mainWindow.show();
