@@ -37,6 +37,8 @@ private slots:
     void refusedUsers();
     void upgradeOnlyWhenAsked_data();
     void upgradeOnlyWhenAsked();
+    void upgradeErrorsShownOneByOne();
+    void serverReadyHooksBeforeUserCheck();
     void legacyPasswordRestoredHashed();
     void reconnectAfterRefusalDisconnectsFirst();
     void droppedConnection();
@@ -317,6 +319,49 @@ void TestSession::upgradeOnlyWhenAsked()
     QCOMPARE(marked, runs ? 1 : 0);
     QVERIFY(messages->shown.isEmpty());
     QVERIFY(!tFrmWait::current());
+}
+
+void TestSession::upgradeErrorsShownOneByOne()
+{
+    // Upgrade 2 again: its five indexes exist, so the server rejects each statement.
+    company->exec(QStringLiteral("DELETE FROM actualizaciones WHERE codactualizacion = 2"));
+    QCOMPARE(Session::connectWith(request(QStringLiteral("ANA"), QStringLiteral("clave-ana"), QStringLiteral("SI")),
+                                  accounts({true})),
+             Session::Outcome::SignedIn);
+    QCOMPARE(messages->shown.size(), 5);
+    for (const RecordingMessageService::Shown &shown : std::as_const(messages->shown)) {
+        QCOMPARE(shown.icon, QMessageBox::Critical);
+        QVERIFY2(shown.text.startsWith(QStringLiteral("Error del servidor de base de datos: Duplicate key name")),
+                 qPrintable(shown.text));
+    }
+    QCOMPARE(company->scalar(QStringLiteral("SELECT COUNT(*) FROM actualizaciones WHERE codactualizacion = 2")).toInt(), 1);
+    QVERIFY(!tFrmWait::current());
+}
+
+void TestSession::serverReadyHooksBeforeUserCheck()
+{
+    // The hooks stay registered for the run: this one records only while `recording` is set.
+    static bool recording = false;
+    static QStringList seen;
+    static bool added = false;
+    if (!added) {
+        added = true;
+        Session::addServerReadyHook([] {
+            if (!recording)
+                return;
+            seen << (Datos1->isConnected() ? QStringLiteral("connected") : QStringLiteral("closed"));
+            seen << (Datos1->SEG.isOpen() ? QStringLiteral("SEG open") : QStringLiteral("SEG closed"));
+            seen << (tFrmWait::current() ? tFrmWait::current()->prompt1->text() : QString());
+        });
+    }
+    recording = true;
+    seen.clear();
+    QCOMPARE(Session::connectWith(request(QStringLiteral("ANA"), QStringLiteral("mala")), accounts({false, true})),
+             Session::Outcome::Refused);
+    recording = false;
+    // Created even when the user is then refused, on the connection that worked.
+    QCOMPARE(seen, (QStringList{QStringLiteral("connected"), QStringLiteral("SEG closed"),
+                                QStringLiteral(" Procesando conectividad ... ")}));
 }
 
 void TestSession::legacyPasswordRestoredHashed()
