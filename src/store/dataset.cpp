@@ -131,6 +131,7 @@ void Dataset::Private::ensureCalc(int phys)
 
 void Dataset::Private::calcBuffer()
 {
+    bufferCalcStale = false;
     if (!hasCalc)
         return;
     for (int f = 0; f < fields.size(); ++f)
@@ -138,6 +139,18 @@ void Dataset::Private::calcBuffer()
             buffer[size_t(f)] = QVariant();
     CalcScope scope(this, true, -1);
     fire(CalcFields);
+}
+
+const QVariant &Dataset::Private::bufferAt(int field)
+{
+    if (bufferCalcStale && fields[field].calculated) {
+        try {
+            calcBuffer();
+        } catch (const std::exception &) {
+            // As for a row: a failing calculation leaves its fields empty; reading must not throw.
+        }
+    }
+    return buffer[size_t(field)];
 }
 
 QVariant Dataset::Private::cell(int phys, int field)
@@ -159,7 +172,7 @@ QVariant Dataset::Private::current(int field)
     if (inCalc)
         return calcOnBuffer ? buffer[size_t(field)] : columns[size_t(field)].value(calcRow);
     if (editing())
-        return buffer[size_t(field)];
+        return bufferAt(field);
     if (state == Inactive || pos < 0)
         return QVariant();
     return cell(physOf(pos), field);
@@ -177,6 +190,7 @@ void Dataset::Private::loadBuffer()
     buffer.assign(size_t(fields.size()), QVariant());
     for (int f = 0; f < fields.size(); ++f)
         buffer[size_t(f)] = cell(phys, f);
+    bufferCalcStale = false;
     modified.assign(size_t(fields.size()), false);
     anyModified = false;
 }
@@ -514,6 +528,7 @@ void Dataset::close()
     d->clearData();
     d->fields.clear();
     d->fieldIndex.clear();
+    d->spelledIndex.clear();
     d->own.clear();
     d->state = Inactive;
     d->fire(AfterClose);
@@ -602,7 +617,17 @@ const FieldInfo &Dataset::fieldInfo(int index) const { return d->fields[index]; 
 
 QList<FieldInfo> Dataset::fields() const { return d->fields; }
 
-int Dataset::fieldIndex(const QString &name) const { return d->fieldIndex.value(name.toLower(), -1); }
+int Dataset::fieldIndex(const QString &name) const
+{
+    // Rules name the same fields again and again: remember each spelling once it is found.
+    const auto spelled = d->spelledIndex.constFind(name);
+    if (spelled != d->spelledIndex.constEnd())
+        return spelled.value();
+    const int index = d->fieldIndex.value(name.toLower(), -1);
+    if (index >= 0)
+        d->spelledIndex.insert(name, index);
+    return index;
+}
 
 bool Dataset::hasField(const QString &name) const { return fieldIndex(name) >= 0; }
 
@@ -658,7 +683,7 @@ void Dataset::setValue(int index, const QVariant &value)
     d->buffer[size_t(index)] = v;
     d->modified[size_t(index)] = true;
     d->anyModified = true;
-    d->calcBuffer();
+    d->bufferCalcStale = d->hasCalc;
     if (!d->quiet()) {
         emit fieldChanged(index);
         emit rowChanged(d->pos);
@@ -674,7 +699,7 @@ QVariant Dataset::valueAt(int row, int index) const
 {
     if (d->state == Inactive || row < 0 || row >= int(d->view.size()))
         return QVariant();
-    QVariant v = (d->editing() && row == d->pos) ? d->buffer[size_t(index)] : d->cell(d->physOf(row), index);
+    QVariant v = (d->editing() && row == d->pos) ? d->bufferAt(index) : d->cell(d->physOf(row), index);
     return v.isNull() ? nullOf(d->fields[index].type) : v;
 }
 
@@ -683,7 +708,7 @@ bool Dataset::isNullAt(int row, int index) const
     if (d->state == Inactive || row < 0 || row >= int(d->view.size()))
         return true;
     if (d->editing() && row == d->pos)
-        return d->buffer[size_t(index)].isNull();
+        return d->bufferAt(index).isNull();
     return d->cellIsNull(d->physOf(row), index);
 }
 
@@ -888,7 +913,7 @@ int Dataset::find(const QStringList &fieldNames, const QVariantList &values, Loc
         const int phys = d->physOf(row);
         bool match = true;
         for (const Probe &p : probes) {
-            const bool null = onBuffer ? d->buffer[size_t(p.field)].isNull() : d->cellIsNull(phys, p.field);
+            const bool null = onBuffer ? d->bufferAt(p.field).isNull() : d->cellIsNull(phys, p.field);
             if (p.isNull) {
                 match = null;
             } else if (null) {
@@ -948,7 +973,7 @@ void Dataset::insert()
                                                               d->fields[f].name);
             }
         }
-        d->calcBuffer();
+        d->bufferCalcStale = d->hasCalc;
         d->fire(NewRecord);
     } catch (...) {
         d->dropInsertedRow();

@@ -63,6 +63,7 @@ struct Dataset::Private {
     State state = Inactive;
     QList<FieldInfo> fields;
     QHash<QString, int> fieldIndex;    // lower-case name -> index
+    QHash<QString, int> spelledIndex;  // names as callers spelled them -> index (saves lower-casing)
     std::vector<ColumnStore> columns;  // one per field, calculated ones included
     int storedRows = 0;
     std::vector<int> all;              // live stored rows in the server's order
@@ -78,6 +79,7 @@ struct Dataset::Private {
     QStringList keys;                  // server spelling
     std::vector<int> keyFieldIdx;      // dataset field of each key (-1: not read by the query)
     std::vector<bool> own;             // field is a column of the updating table
+    std::vector<QString> columnSql;    // quoted server spelling of each own field
 
     // ---- edit buffer ----
     std::vector<QVariant> buffer;
@@ -85,6 +87,9 @@ struct Dataset::Private {
     bool anyModified = false;
 
     // ---- calculation context ----
+    // The calculated fields of the edit buffer are out of date after an assignment; they are
+    // computed again when next read (a loop of assignments computes them once).
+    bool bufferCalcStale = false;
     bool inCalc = false;
     bool calcOnBuffer = false;
     int calcRow = -1;
@@ -116,6 +121,7 @@ struct Dataset::Private {
     bool cellIsNull(int phys, int field);
     void ensureCalc(int phys);
     void calcBuffer();
+    const QVariant &bufferAt(int field);   // the edit buffer, calculated fields brought up to date
     void rebuildView(int keepPhys);
     void applyMaster();
     void followMaster();

@@ -158,6 +158,7 @@ void Dataset::Private::setupFields(const QList<FieldInfo> &queryFields)
     }
     hasCalc = !calcDefs.isEmpty();
     fieldIndex.clear();
+    spelledIndex.clear();
     for (int i = 0; i < fields.size(); ++i) {
         const QString lower = fields[i].name.toLower();
         if (!fieldIndex.contains(lower))   // a repeated name: the first one wins

@@ -150,6 +150,7 @@ void Dataset::Private::resolveUpdateTable()
     keys.clear();
     keyFieldIdx.clear();
     own.assign(size_t(fields.size()), false);
+    columnSql.assign(size_t(fields.size()), QString());
     const QString name = declaredTable.isEmpty() ? firstTable(parsed.sql) : declaredTable;
     if (!name.isEmpty() && !readOnly)
         schema = loadSchema(db, name);
@@ -176,6 +177,7 @@ void Dataset::Private::resolveUpdateTable()
         own[size_t(i)] = isColumn && fieldIndex.value(lower) == i;
         f.readOnly = !own[size_t(i)];
         if (own[size_t(i)]) {
+            columnSql[size_t(i)] = quoteName(schema->columns[schema->index.value(lower)]);
             if (schema->sizes.contains(lower))
                 f.size = schema->sizes.value(lower);
             if (schema->decimals.contains(lower))
@@ -203,7 +205,7 @@ void Dataset::Private::writeRow()
     if (table.isEmpty() || !schema)
         throw UserError(QStringLiteral("No es posible modificar un conjunto de datos de solo lectura"));
     const bool inserting = state == Insert;
-    QStringList names;
+    QStringList names;   // quoted
     QVariantList values;
     for (int i = 0; i < fields.size(); ++i) {
         if (!own[size_t(i)])
@@ -216,18 +218,15 @@ void Dataset::Private::writeRow()
             include = updateMode == UpdateMode::AllColumns || modified[size_t(i)];
         if (!include)
             continue;
-        names << schema->columns[schema->index.value(fields[i].name.toLower())];
+        names << columnSql[size_t(i)];
         values << bindableValue(v, fields[i].type);
     }
     if (inserting) {
         QStringList marks;
-        QStringList quoted;
-        for (const QString &n : std::as_const(names)) {
-            quoted << quoteName(n);
+        for (qsizetype n = 0; n < names.size(); ++n)
             marks << QStringLiteral("?");
-        }
         const QString text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(quoteName(table), quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                                 .arg(quoteName(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         QSqlQuery &q = statement(text);
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values[i]);
@@ -247,7 +246,7 @@ void Dataset::Private::writeRow()
         return;   // nothing changed
     QStringList sets;
     for (const QString &n : std::as_const(names))
-        sets << quoteName(n) + QStringLiteral(" = ?");
+        sets << n + QStringLiteral(" = ?");
     QStringList where;
     const int phys = physOf(pos);
     for (qsizetype k = 0; k < keys.size(); ++k) {

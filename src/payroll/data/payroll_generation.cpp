@@ -131,6 +131,8 @@ int generateLines(PayrollData &p, GenerationMode mode, const QList<DepartmentRow
     const bool halfMonth = mode == GenerationMode::HalfMonth;
     const QDate fecha = p.Pla.value(QStringLiteral("FECHA")).toDate();
     int created = 0;
+    // The lines are read again once generated.
+    NoRereadAfterPost noReread(p.DPla);
     SaveBatch batch(p.db());
     try {
         for (int i = 0; i < rows.size(); ++i) {

@@ -59,6 +59,8 @@ int updateAllLines(PayrollData &p, const Progress &progress)
     Dataset &d = p.DPla;
     const int total = d.recordCount();
     int saved = 0;
+    // Each row already holds what its save wrote.
+    NoRereadAfterPost noReread(d);
     SaveBatch batch(p.db());
     try {
         for (d.first(); !d.eof(); d.next()) {

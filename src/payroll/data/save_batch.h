@@ -5,6 +5,19 @@
 
 #include <memory>
 
+// Keeps a dataset from reading each saved row back from the server while a bulk loop saves
+// rows whose stored values it computed itself; the caller reopens or keeps the rows it wrote.
+class NoRereadAfterPost {
+public:
+    explicit NoRereadAfterPost(Dataset &ds) : m_ds(ds) { m_ds.setRefreshAfterPost(false); }
+    ~NoRereadAfterPost() { m_ds.setRefreshAfterPost(true); }
+    NoRereadAfterPost(const NoRereadAfterPost &) = delete;
+    NoRereadAfterPost &operator=(const NoRereadAfterPost &) = delete;
+
+private:
+    Dataset &m_ds;
+};
+
 // Groups the saves of a long loop into transactions of a few hundred rows, so that the server
 // does not flush once per row. Every row saved before a failure must stay: on a failure the
 // caller calls finish(), which commits what was saved (a failed statement never wrote its

@@ -1,0 +1,224 @@
+// A monthly payroll of 5,000 employees in 20 departments through the real payroll rules:
+// the month generator, "update all lines" and listing the lines, against the command-line
+// client inserting the same 5,000 lines as one multi-row INSERT.
+//   bench_payroll [EMPLOYEES]   (a smaller count for a profiler run)
+#include "payroll/data/payroll_data.h"
+#include "payroll/data/payroll_operations.h"
+#include "store/datos1.h"
+#include "store/server_accounts.h"
+#include "store/user_error.h"
+#include "test_company.h"
+#include "test_server.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int departments = 20;
+
+void figure(const char *name, double value, const char *unit)
+{
+    std::printf("%s: %.2f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+// Departments, one position each, and the employees spread over them, all working.
+void fillCompany(TestCompany &company, int employees)
+{
+    QStringList rows;
+    for (int d = 1; d <= departments; ++d)
+        rows << QStringLiteral("(%1, 'Departamento %1', %1)").arg(d);
+    company.exec(QStringLiteral("INSERT INTO deptos (DEPTOID, Departamento, orden) VALUES ") + rows.join(u','));
+    rows.clear();
+    for (int d = 1; d <= departments; ++d)
+        rows << QStringLiteral("(%1, 'Puesto %1', %1)").arg(d);
+    company.exec(QStringLiteral("INSERT INTO pts (PTOID, Puesto, Orden) VALUES ") + rows.join(u','));
+    company.exec(QStringLiteral(
+        "INSERT INTO pers (nombres, nombre, apellido, DEPTO, PUESTO, PUESTOJEFE, Laborando, Sueldos, PerBase, PerTrab, "
+        "Bonificacion, otBonificacion, DescLey, caja_ahorro, NoCuenta, FechaIngreso) "
+        "SELECT CONCAT('Apellido', seq, ', Nombre', seq), CONCAT('Nombre', seq), CONCAT('Apellido', seq), "
+        "1 + seq MOD %2, 1 + seq MOD %2, 1, 1, 4002.28 + (seq MOD 97) * 37.5, 30, IF(seq MOD 11 = 0, 15, 30), 250, "
+        "IF(seq MOD 7 = 0, 300, 0), IF(seq MOD 13 = 0, 500, 0), IF(seq MOD 5 = 0, 100, 0), "
+        "CONCAT('001-', LPAD(seq, 6, '0')), DATE_ADD('2015-01-01', INTERVAL seq DAY) FROM seq_1_to_%1")
+                     .arg(employees)
+                     .arg(departments));
+}
+
+// The lines of a payroll as one multi-row INSERT into another payroll (all columns but the key).
+QString insertOfLines(const QSqlDatabase &db, int fromPayroll, int toPayroll)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.exec(QStringLiteral("SELECT * FROM detpla WHERE PLAID = %1 ORDER BY DETPLAID").arg(fromPayroll));
+    const QSqlRecord rec = q.record();
+    QStringList columns;
+    QList<int> indexes;
+    for (int i = 0; i < rec.count(); ++i) {
+        if (rec.fieldName(i).compare(QLatin1String("DETPLAID"), Qt::CaseInsensitive) == 0)
+            continue;
+        columns << rec.fieldName(i);
+        indexes << i;
+    }
+    const int plaid = rec.indexOf(QStringLiteral("PLAID"));
+    QStringList rows;
+    while (q.next()) {
+        QStringList values;
+        for (int i : std::as_const(indexes)) {
+            if (i == plaid) {
+                values << QString::number(toPayroll);
+                continue;
+            }
+            QSqlField field = rec.field(i);
+            field.setValue(q.value(i));
+            values << db.driver()->formatValue(field);
+        }
+        rows << u'(' + values.join(u',') + u')';
+    }
+    return QStringLiteral("INSERT INTO detpla (%1) VALUES %2;\n").arg(columns.join(u','), rows.join(u','));
+}
+
+// The same lines saved one prepared INSERT per row, committed every 250 rows, as the generator
+// saves them: the floor of a row-by-row save on this connection.
+double rowByRowMilliseconds(const QSqlDatabase &db, int fromPayroll, int toPayroll)
+{
+    QSqlQuery read(db);
+    read.setForwardOnly(true);
+    read.exec(QStringLiteral("SELECT * FROM detpla WHERE PLAID = %1 ORDER BY DETPLAID").arg(fromPayroll));
+    const QSqlRecord rec = read.record();
+    QStringList columns, marks;
+    QList<int> indexes;
+    for (int i = 0; i < rec.count(); ++i) {
+        if (rec.fieldName(i).compare(QLatin1String("DETPLAID"), Qt::CaseInsensitive) == 0)
+            continue;
+        columns << rec.fieldName(i);
+        marks << QStringLiteral("?");
+        indexes << i;
+    }
+    const int plaid = rec.indexOf(QStringLiteral("PLAID"));
+    QList<QVariantList> rows;
+    while (read.next()) {
+        QVariantList values;
+        for (int i : std::as_const(indexes))
+            values << (i == plaid ? QVariant(toPayroll) : read.value(i));
+        rows << values;
+    }
+    QSqlDatabase conn = db;
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO detpla (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')));
+    QElapsedTimer t;
+    t.start();
+    for (int r = 0; r < rows.size(); ++r) {
+        if (r % 250 == 0)
+            conn.transaction();
+        for (int v = 0; v < rows[r].size(); ++v)
+            insert.bindValue(v, rows[r][v]);
+        if (!insert.exec())
+            throw UserError(insert.lastError().text());
+        if (r % 250 == 249 || r == rows.size() - 1)
+            conn.commit();
+    }
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The command-line client running one statement read from its standard input (a statement
+// of this size does not fit in one command-line argument). The password goes in the
+// environment, never on the command line.
+double clientMilliseconds(const ConnectionSettings &server, const QString &database, const QByteArray &sql)
+{
+    QProcess client;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MYSQL_PWD"), server.password);
+    client.setProcessEnvironment(env);
+    client.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    client.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("-h"), server.host,
+                                             QStringLiteral("-P"), QString::number(server.port), QStringLiteral("-u"),
+                                             server.user, database});
+    client.write(sql);
+    client.closeWriteChannel();
+    client.waitForFinished(-1);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
+        throw UserError(QStringLiteral("mariadb: ") + QString::fromLocal8Bit(client.readAllStandardError()));
+    return ms;
+}
+
+double milliseconds(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int employees = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5000;
+    try {
+        TestCompany company(TestCompany::Schema::Current, QStringLiteral("bench_pla"));
+        company.addUser(QStringLiteral("ADMIN"), QStringLiteral("x"), true);
+        fillCompany(company, employees);
+        figure("employees", employees, "rows");
+
+        TDatos1 datos;
+        datos.connect(company.settings());
+        datos.loadSEG(QStringLiteral("ADMIN"));
+        PayrollData &p = Payroll();
+
+        // Best of three each, taken in turns so that both see the same machine.
+        double generate = 1e18, client = 1e18;
+        int lines = 0;
+        int payroll = 0;
+        for (int run = 0; run < 3; ++run) {
+            payroll = PayrollOps::createPayroll(p, QStringLiteral("SALARIOS"));
+            QElapsedTimer t;
+            t.start();
+            lines = PayrollOps::generateLines(p, PayrollOps::GenerationMode::Month, PayrollOps::departmentRows(p));
+            generate = std::min(generate, milliseconds(t));
+
+            const int target = company.addPayroll();
+            const QByteArray sql = insertOfLines(company.db(), payroll, target).toUtf8();
+            client = std::min(client, clientMilliseconds(company.settings(), company.name(), sql));
+            if (run == 0)
+                figure("insert statement", double(sql.size()) / 1024.0, "KiB");
+        }
+        if (lines != employees)
+            throw UserError(QStringLiteral("%1 lines generated for %2 employees").arg(lines).arg(employees));
+        figure("lines", lines, "rows");
+        figure("generate month", generate, "ms");
+        figure("row-by-row prepared insert", rowByRowMilliseconds(company.db(), payroll, company.addPayroll()), "ms");
+        figure("generate per line", generate * 1000.0 / lines, "us");
+
+        QElapsedTimer t;
+        t.start();
+        PayrollOps::updateAllLines(p);
+        figure("update all lines", milliseconds(t), "ms");
+
+        t.start();
+        p.openPayroll(0);
+        p.openPayroll(payroll);
+        const int listed = p.DPla.recordCount();
+        figure("list lines", milliseconds(t), "ms");
+        if (listed != lines)
+            throw UserError(QStringLiteral("%1 lines listed of %2").arg(listed).arg(lines));
+
+        figure("mariadb client insert", client, "ms");
+        std::printf("ratio: %.2f\n", generate / client);
+    } catch (const UserError &e) {
+        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
