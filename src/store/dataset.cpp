@@ -41,22 +41,22 @@ QStringList splitList(const QString &text)
     return out;
 }
 
-std::vector<std::pair<int, bool>> parseSort(const Dataset &ds, const QString &spec)
+std::vector<std::pair<int, bool>> parseSort(const Dataset &ds, const QString &order)
 {
     std::vector<std::pair<int, bool>> keys;
-    for (const QString &part : spec.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
+    for (const QString &part : order.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
         const QStringList words = part.simplified().split(u' ', Qt::SkipEmptyParts);
         if (words.isEmpty())
             continue;
         const int f = ds.fieldIndex(words[0]);
         bool desc = false;
         if (f < 0 || words.size() > 2)
-            throw UserError(QStringLiteral("Orden no válido: %1").arg(spec.trimmed()));
+            throw UserError(QStringLiteral("Orden no válido: %1").arg(order.trimmed()));
         if (words.size() == 2) {
             if (words[1].compare(u"DESC", Qt::CaseInsensitive) == 0)
                 desc = true;
             else if (words[1].compare(u"ASC", Qt::CaseInsensitive) != 0)
-                throw UserError(QStringLiteral("Orden no válido: %1").arg(spec.trimmed()));
+                throw UserError(QStringLiteral("Orden no válido: %1").arg(order.trimmed()));
         }
         keys.emplace_back(f, desc);
     }
@@ -1217,15 +1217,15 @@ void Dataset::setFilterCaseInsensitive(bool on)
 
 bool Dataset::filterCaseInsensitive() const { return d->filterCaseInsensitive; }
 
-void Dataset::setSort(const QString &spec)
+void Dataset::setSort(const QString &order)
 {
     if (d->state == Inactive) {
-        d->sortText = spec.trimmed();
+        d->sortText = order.trimmed();
         return;
     }
-    std::vector<std::pair<int, bool>> keys = parseSort(*this, spec);
+    std::vector<std::pair<int, bool>> keys = parseSort(*this, order);
     checkBrowseMode();
-    d->sortText = spec.trimmed();
+    d->sortText = order.trimmed();
     d->sortKeys = std::move(keys);
     const int keep = d->pos >= 0 ? d->physOf(d->pos) : -1;
     d->rebuildView(keep);

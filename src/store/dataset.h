@@ -239,7 +239,7 @@ public:
     bool filterCaseInsensitive() const;
     // "campo1 ASC;campo2 DESC" (also "," as separator, "Asc"/"Desc" any case, ASC by default);
     // stable; empty text: the server's order. Throws UserError for an unknown field.
-    void setSort(const QString &spec);
+    void setSort(const QString &order);
     QString sort() const;
 
     // ---- notifications ----
