@@ -222,6 +222,23 @@ void Dataset::Private::clearData()
     bof = eof = true;
 }
 
+// After a filter change: rebuilds the visible rows, staying on the same row while it is still
+// visible; leaving it counts as a scroll and the details follow.
+void Dataset::Private::refilterKeepingRow()
+{
+    const int keep = pos >= 0 ? physOf(pos) : -1;
+    rebuildView(keep);
+    if (!quiet()) {
+        emit q->layoutChanged();
+        emit q->currentRowChanged(pos);
+    }
+    if (pos < 0 || physOf(pos) != keep) {
+        if (pos >= 0)
+            fire(Dataset::AfterScroll);
+        detailsFollow();
+    }
+}
+
 void Dataset::Private::rebuildView(int keepPhys)
 {
     // Filter first, then sort what is left: a stable sort gives the same order either way.
@@ -1167,17 +1184,7 @@ void Dataset::setFilter(const QString &expression)
     d->filterText = expression;
     d->filter = std::move(compiled);
     if (d->filtered) {
-        const int keep = d->pos >= 0 ? d->physOf(d->pos) : -1;
-        d->rebuildView(keep);
-        if (!d->quiet()) {
-            emit layoutChanged();
-            emit currentRowChanged(d->pos);
-        }
-        if (d->pos < 0 || d->physOf(d->pos) != keep) {
-            if (d->pos >= 0)
-                d->fire(AfterScroll);
-            d->detailsFollow();
-        }
+        d->refilterKeepingRow();
     }
 }
 
@@ -1191,17 +1198,7 @@ void Dataset::setFiltered(bool on)
     if (d->state == Inactive)
         return;
     checkBrowseMode();
-    const int keep = d->pos >= 0 ? d->physOf(d->pos) : -1;
-    d->rebuildView(keep);
-    if (!d->quiet()) {
-        emit layoutChanged();
-        emit currentRowChanged(d->pos);
-    }
-    if (d->pos < 0 || d->physOf(d->pos) != keep) {
-        if (d->pos >= 0)
-            d->fire(AfterScroll);
-        d->detailsFollow();
-    }
+    d->refilterKeepingRow();
 }
 
 bool Dataset::isFiltered() const { return d->filtered; }

@@ -123,6 +123,7 @@ struct Dataset::Private {
     void calcBuffer();
     const QVariant &bufferAt(int field);   // the edit buffer, calculated fields brought up to date
     void rebuildView(int keepPhys);
+    void refilterKeepingRow();
     void applyMaster();
     void followMaster();
     void detailsFollow();
