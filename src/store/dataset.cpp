@@ -248,6 +248,13 @@ void Dataset::Private::rebuildView(int keepPhys)
             int phys = 0;
             bool isNull(int f) const override { return d->cellIsNull(phys, f); }
             double number(int f) const override { return d->columns[size_t(f)].number(phys); }
+            bool numberValue(int f, double *value) const override
+            {
+                if (d->cellIsNull(phys, f))
+                    return false;
+                *value = d->columns[size_t(f)].number(phys);
+                return true;
+            }
             qint64 temporal(int f) const override { return d->columns[size_t(f)].intAt(phys); }
             QStringView text(int f, QString &scratch) const override
             {

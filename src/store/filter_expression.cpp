@@ -168,12 +168,14 @@ int FilterExpression::Node::compare(const FilterRow &row, const Operand &o, QStr
 {
     *isNull = false;
     switch (o.mode) {
-    case Operand::Number:
-        if (row.isNull(field)) {
+    case Operand::Number: {
+        double v;
+        if (!row.numberValue(field, &v)) {
             *isNull = true;
             return 0;
         }
-        return compareNumbers(row.number(field), o.number);
+        return compareNumbers(v, o.number);
+    }
     case Operand::Temporal:
         if (row.isNull(field)) {
             *isNull = true;
@@ -214,6 +216,11 @@ bool FilterExpression::Node::eval(const FilterRow &row, QString &scratch) const
     case Like:
         return FilterExpression::likeMatch(row.text(field, scratch), operands.front().text, cs == Qt::CaseInsensitive);
     case Between: {
+        if (operands[0].mode == Operand::Number && operands[1].mode == Operand::Number) {
+            double v;
+            return row.numberValue(field, &v) && compareNumbers(v, operands[0].number) >= 0
+                   && compareNumbers(v, operands[1].number) <= 0;
+        }
         bool null;
         if (compare(row, operands[0], scratch, &null) < 0 || null)
             return false;

@@ -18,6 +18,15 @@ public:
     virtual qint64 temporal(int field) const = 0;                   // Date: julian day; Time: ms of day;
                                                                      // DateTime: julian day * 86400000 + ms of day
     virtual QStringView text(int field, QString &scratch) const = 0; // any field as Field::asString()
+    // isNull() and number() in one call, for the numeric comparisons every row of a range
+    // filter makes; false for NULL.
+    virtual bool numberValue(int field, double *value) const
+    {
+        if (isNull(field))
+            return false;
+        *value = number(field);
+        return true;
+    }
 };
 
 // A client-side filter in the forms the grid's filter bar writes, compiled once against a
