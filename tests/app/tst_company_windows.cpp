@@ -18,6 +18,8 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QToolButton>
+#include "recording_messages.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -85,9 +87,7 @@ void TestCompanyWindows::cleanupTestCase()
 
 void TestCompanyWindows::init()
 {
-    auto recording = std::make_unique<RecordingMessageService>();
-    m_messages = recording.get();
-    Messages::setService(std::move(recording));
+    m_messages = installRecordingMessages();
     m_main = std::make_unique<TFMain>();
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));

@@ -13,6 +13,8 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include "recording_messages.h"
+
 #include <QtTest>
 
 class TestFMain : public QObject {
@@ -41,9 +43,7 @@ private:
 
 void TestFMain::init()
 {
-    auto recording = std::make_unique<RecordingMessageService>();
-    messages = recording.get();
-    Messages::setService(std::move(recording));
+    messages = installRecordingMessages();
     window = std::make_unique<TFMain>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

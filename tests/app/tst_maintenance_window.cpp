@@ -9,6 +9,8 @@
 
 #include <QProgressBar>
 #include <QPushButton>
+#include "recording_messages.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -55,9 +57,7 @@ void TestMaintenanceWindow::cleanupTestCase()
 
 void TestMaintenanceWindow::init()
 {
-    auto recording = std::make_unique<RecordingMessageService>();
-    m_messages = recording.get();
-    Messages::setService(std::move(recording));
+    m_messages = installRecordingMessages();
     m_main = std::make_unique<TFMain>();
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));

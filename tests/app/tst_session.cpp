@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include "recording_messages.h"
+
 #include <QtTest>
 
 // The sign-in sequence against a real company database, with account lists whose first
@@ -88,9 +90,7 @@ void TestSession::init()
     temp = std::make_unique<QTemporaryDir>();
     QVERIFY(temp->isValid());
     qputenv("TEMP", temp->path().toLocal8Bit());
-    auto recording = std::make_unique<RecordingMessageService>();
-    messages = recording.get();
-    Messages::setService(std::move(recording));
+    messages = installRecordingMessages();
     datos = std::make_unique<TDatos1>();
     mainWindow = std::make_unique<TFMain>();
     Session::install(mainWindow.get());

@@ -20,6 +20,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include "recording_messages.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -144,9 +146,7 @@ void TestTemplates::cleanupTestCase()
 
 void TestTemplates::init()
 {
-    auto recording = std::make_unique<RecordingMessageService>();
-    m_messages = recording.get();
-    Messages::setService(std::move(recording));
+    m_messages = installRecordingMessages();
     m_main = std::make_unique<TFMain>();
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));

@@ -20,6 +20,8 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
+#include "recording_messages.h"
+
 #include <QtTest>
 
 // The users window and the user chooser on a real company database.
@@ -79,9 +81,7 @@ void TestUsers::cleanupTestCase()
 
 void TestUsers::init()
 {
-    auto recording = std::make_unique<RecordingMessageService>();
-    messages = recording.get();
-    Messages::setService(std::move(recording));
+    messages = installRecordingMessages();
     datos = std::make_unique<TDatos1>();
     datos->connect(company->settings());
 }

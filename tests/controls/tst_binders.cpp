@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include "recording_messages.h"
+
 #include <QtTest>
 
 // Edit widgets bound to a small employees table, driven with real key presses and clicks.
@@ -53,9 +55,7 @@ private slots:
                  "Laborando INT NOT NULL DEFAULT 1, igss VARCHAR(2) DEFAULT 'NO', Genero CHAR(1), "
                  "ingreso DATE NULL, DEPTO INT NULL, Nota TEXT)"})
             DbConnection::exec(db(), QString::fromUtf8(sql));
-        auto service = std::make_unique<RecordingMessageService>();
-        m_messages = service.get();
-        Messages::setService(std::move(service));
+        m_messages = installRecordingMessages();
     }
     void cleanupTestCase()
     {

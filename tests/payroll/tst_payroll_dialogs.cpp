@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include "recording_messages.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -53,9 +55,7 @@ private:
 
 void TestPayrollDialogs::initTestCase()
 {
-    auto service = std::make_unique<RecordingMessageService>();
-    m_messages = service.get();
-    Messages::setService(std::move(service));
+    m_messages = installRecordingMessages();
     m_f = std::make_unique<PayrollFixture>();
     TestCompany &c = m_f->company();
     m_payrolls["jan23"] = c.addPayroll({{"FECHA", QDate(2023, 1, 31)}, {"Anio", 2023}, {"Mes", 1},

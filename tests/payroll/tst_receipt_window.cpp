@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include "recording_messages.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -52,9 +54,7 @@ private:
 
 void TestReceiptWindow::initTestCase()
 {
-    auto service = std::make_unique<RecordingMessageService>();
-    m_messages = service.get();
-    Messages::setService(std::move(service));
+    m_messages = installRecordingMessages();
     m_f = std::make_unique<PayrollFixture>();
     m_employee = m_f->company().addEmployee({{"apellido", "López"}, {"nombre", "Ana"}, {"Sueldos", 3000.0},
                                              {"PerBase", 30.0}, {"PerTrab", 30.0}, {"Bonificacion", 250.0}});

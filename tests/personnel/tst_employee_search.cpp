@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include "recording_messages.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -41,9 +43,7 @@ private:
 
 void TestEmployeeSearch::initTestCase()
 {
-    auto service = std::make_unique<RecordingMessageService>();
-    m_messages = service.get();
-    Messages::setService(std::move(service));
+    m_messages = installRecordingMessages();
     m_company = std::make_unique<TestCompany>();
     m_datos = std::make_unique<TDatos1>();
     m_datos->connect(m_company->settings());
