@@ -243,7 +243,7 @@ void Dataset::Private::rebuildView(int keepPhys)
 {
     // Filter first, then sort what is left: a stable sort gives the same order either way.
     if (filtered && !filter.isEmpty()) {
-        struct Row : FilterRow {
+        struct Rows : FilterRow, FilterTable {
             Private *d;
             int phys = 0;
             bool isNull(int f) const override { return d->cellIsNull(phys, f); }
@@ -261,15 +261,20 @@ void Dataset::Private::rebuildView(int keepPhys)
                 d->cellIsNull(phys, f);   // computes a calculated field first
                 return d->columns[size_t(f)].textView(phys, scratch);
             }
-        } row;
-        row.d = this;
+            const FilterRow &row(int index) override
+            {
+                phys = index;
+                return *this;
+            }
+            const ColumnStore *storedColumn(int f) const override
+            {
+                return d->fields[f].calculated ? nullptr : &d->columns[size_t(f)];
+            }
+        } rows;
+        rows.d = this;
         view.clear();
         view.reserve(all.size());
-        for (int r : all) {
-            row.phys = r;
-            if (filter.matches(row))
-                view.push_back(r);
-        }
+        filter.select(rows, all, view);
     } else {
         view = all;
     }

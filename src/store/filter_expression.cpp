@@ -1,5 +1,6 @@
 #include "store/filter_expression.h"
 
+#include "store/column_store.h"
 #include "store/temporal.h"
 #include "store/user_error.h"
 
@@ -136,6 +137,43 @@ bool parseNumber(QStringView text, double *out)
 int compareNumbers(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 int compareInts(qint64 a, qint64 b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
+enum class Cmp { Eq, Ne, Lt, Gt, Le, Ge };
+
+Cmp comparison(const QString &op)
+{
+    if (op == u"=") return Cmp::Eq;
+    if (op == u"<>") return Cmp::Ne;
+    if (op == u"<") return Cmp::Lt;
+    if (op == u">") return Cmp::Gt;
+    if (op == u"<=") return Cmp::Le;
+    return Cmp::Ge;
+}
+
+bool holds(Cmp cmp, int c)
+{
+    switch (cmp) {
+    case Cmp::Eq: return c == 0;
+    case Cmp::Ne: return c != 0;
+    case Cmp::Lt: return c < 0;
+    case Cmp::Gt: return c > 0;
+    case Cmp::Le: return c <= 0;
+    case Cmp::Ge: return c >= 0;
+    }
+    return false;
+}
+
+// Keeps the rows of a stored numeric column whose value passes `test`; NULL rows are kept
+// only when `nullMatches` (<> holds for them).
+template <typename Read, typename Test>
+void scan(const ColumnStore &c, Read read, Test test, bool nullMatches, const std::vector<int> &in,
+          std::vector<int> &out)
+{
+    for (int r : in) {
+        if (c.isNull(r) ? nullMatches : test(read(r)))
+            out.push_back(r);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -154,13 +192,17 @@ struct FilterExpression::Node {
     Kind kind = Compare;
     std::vector<std::unique_ptr<Node>> children;
     int field = -1;
-    QString op;                 // = <> < > <= >=
+    Cmp cmp = Cmp::Eq;
     bool negate = false;        // IS NOT NULL
     std::vector<Operand> operands;
     Qt::CaseSensitivity cs = Qt::CaseSensitive;
 
     bool eval(const FilterRow &row, QString &scratch) const;
     int compare(const FilterRow &row, const Operand &o, QString &scratch, bool *isNull) const;
+    void select(FilterTable &table, const std::vector<int> &in, std::vector<int> &out) const;
+    bool scanNumbers(const ColumnStore &c, const std::vector<int> &in, std::vector<int> &out) const;
+    template <typename Read>
+    void scanWith(const ColumnStore &c, Read read, const std::vector<int> &in, std::vector<int> &out) const;
 };
 
 int FilterExpression::Node::compare(const FilterRow &row, const Operand &o, QString &scratch,
@@ -237,16 +279,77 @@ bool FilterExpression::Node::eval(const FilterRow &row, QString &scratch) const
         bool null;
         const int c = compare(row, operands.front(), scratch, &null);
         if (null)
-            return op == u"<>";
-        if (op == u"=") return c == 0;
-        if (op == u"<>") return c != 0;
-        if (op == u"<") return c < 0;
-        if (op == u">") return c > 0;
-        if (op == u"<=") return c <= 0;
-        return c >= 0;
+            return cmp == Cmp::Ne;
+        return holds(cmp, c);
     }
     }
     return false;
+}
+
+void FilterExpression::Node::select(FilterTable &table, const std::vector<int> &in,
+                                    std::vector<int> &out) const
+{
+    if (kind == And) {
+        // Each condition narrows what the one before it kept.
+        std::vector<int> kept, next;
+        const std::vector<int> *from = &in;
+        const size_t last = children.size() - 1;
+        for (size_t i = 0; i < last; ++i) {
+            next.clear();
+            children[i]->select(table, *from, next);
+            kept.swap(next);
+            from = &kept;
+            if (kept.empty())
+                return;
+        }
+        children[last]->select(table, *from, out);
+        return;
+    }
+    if ((kind == Compare || kind == Between) && field >= 0) {
+        if (const ColumnStore *c = table.storedColumn(field); c && scanNumbers(*c, in, out))
+            return;
+    }
+    QString scratch;
+    for (int r : in)
+        if (eval(table.row(r), scratch))
+            out.push_back(r);
+}
+
+// The numeric comparisons straight on the column: the same results as eval() row by row.
+bool FilterExpression::Node::scanNumbers(const ColumnStore &c, const std::vector<int> &in,
+                                         std::vector<int> &out) const
+{
+    for (const Operand &o : operands)
+        if (o.mode != Operand::Number)
+            return false;
+    if (c.type() == FieldType::Double)
+        scanWith(c, [&c](int r) { return c.realAt(r); }, in, out);
+    else if (c.type() == FieldType::Integer)
+        scanWith(c, [&c](int r) { return double(c.intAt(r)); }, in, out);
+    else
+        return false;
+    return true;
+}
+
+template <typename Read>
+void FilterExpression::Node::scanWith(const ColumnStore &c, Read read, const std::vector<int> &in,
+                                      std::vector<int> &out) const
+{
+    if (kind == Between) {
+        const double low = operands[0].number, high = operands[1].number;
+        scan(c, read, [=](double v) { return compareNumbers(v, low) >= 0 && compareNumbers(v, high) <= 0; },
+             false, in, out);
+        return;
+    }
+    const double x = operands.front().number;
+    switch (cmp) {
+    case Cmp::Eq: scan(c, read, [=](double v) { return compareNumbers(v, x) == 0; }, false, in, out); break;
+    case Cmp::Ne: scan(c, read, [=](double v) { return compareNumbers(v, x) != 0; }, true, in, out); break;
+    case Cmp::Lt: scan(c, read, [=](double v) { return compareNumbers(v, x) < 0; }, false, in, out); break;
+    case Cmp::Gt: scan(c, read, [=](double v) { return compareNumbers(v, x) > 0; }, false, in, out); break;
+    case Cmp::Le: scan(c, read, [=](double v) { return compareNumbers(v, x) <= 0; }, false, in, out); break;
+    case Cmp::Ge: scan(c, read, [=](double v) { return compareNumbers(v, x) >= 0; }, false, in, out); break;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -405,7 +508,7 @@ private:
         n->cs = m_cs;
         if (peek().kind == Tok::Op) {
             n->kind = FilterExpression::Node::Compare;
-            n->op = take().text;
+            n->cmp = comparison(take().text);
             n->operands.push_back(prepare(literal(), n->field));
             return n;
         }
@@ -486,6 +589,15 @@ bool FilterExpression::matches(const FilterRow &row) const
         return true;
     QString scratch;
     return m_root->eval(row, scratch);
+}
+
+void FilterExpression::select(FilterTable &table, const std::vector<int> &rows, std::vector<int> &out) const
+{
+    if (!m_root) {
+        out.insert(out.end(), rows.begin(), rows.end());
+        return;
+    }
+    m_root->select(table, rows, out);
 }
 
 bool FilterExpression::likeMatch(QStringView value, QStringView pattern, bool caseInsensitive)

@@ -6,6 +6,9 @@
 #include <QStringView>
 
 #include <memory>
+#include <vector>
+
+class ColumnStore;
 
 // Read access to one row while a filter is evaluated. Implementations hand out values
 // without allocating where they can; `scratch` is a buffer the row may fill and return a
@@ -27,6 +30,17 @@ public:
         *value = number(field);
         return true;
     }
+};
+
+// The rows a filter runs over when it sorts out many at once.
+class FilterTable {
+public:
+    virtual ~FilterTable() = default;
+    // Row `index`, ready to be read by the filter.
+    virtual const FilterRow &row(int index) = 0;
+    // The stored values of `field` when every row reads them unchanged (nothing computed per
+    // row), so that a numeric condition can test the whole column in one tight loop; else null.
+    virtual const ColumnStore *storedColumn(int /*field*/) const { return nullptr; }
 };
 
 // A client-side filter in the forms the grid's filter bar writes, compiled once against a
@@ -61,6 +75,10 @@ public:
     bool isEmpty() const;
     const QString &text() const;
     bool matches(const FilterRow &row) const;
+    // Appends to `out`, in their order, the indexes among `rows` whose rows match. Conditions
+    // joined by AND narrow the rows one after the other; numeric comparisons on stored
+    // columns read the column directly.
+    void select(FilterTable &table, const std::vector<int> &rows, std::vector<int> &out) const;
 
     // True when `value` matches the like-pattern ("*" and "%" any characters).
     static bool likeMatch(QStringView value, QStringView pattern, bool caseInsensitive);

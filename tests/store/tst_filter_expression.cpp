@@ -1,3 +1,4 @@
+#include "store/column_store.h"
 #include "store/filter_expression.h"
 #include "store/temporal.h"
 #include "store/user_error.h"
@@ -56,6 +57,28 @@ QList<QVariantList> rows()
     };
 }
 
+// The same rows kept in typed columns, as a dataset holds them, for filtering many at once.
+struct ColumnTable : FilterTable {
+    TableRow current;
+    QList<QVariantList> values;
+    std::vector<ColumnStore> columns;
+    ColumnTable(const QList<FieldInfo> &fields, const QList<QVariantList> &rows) : values(rows)
+    {
+        current.fields = fields;
+        for (const FieldInfo &f : fields)
+            columns.emplace_back(f.type);
+        for (const QVariantList &row : rows)
+            for (int f = 0; f < fields.size(); ++f)
+                columns[size_t(f)].append(row[f]);
+    }
+    const FilterRow &row(int index) override
+    {
+        current.values = values[index];
+        return current;
+    }
+    const ColumnStore *storedColumn(int field) const override { return &columns[size_t(field)]; }
+};
+
 } // namespace
 
 class TestFilterExpression : public QObject {
@@ -101,6 +124,8 @@ private slots:
         // Structure.
         QTest::newRow("and binds tighter") << "codigo = 1 OR codigo = 2 AND IMPORTE > 1000" << false << "1";
         QTest::newRow("not") << "NOT (codigo < 3)" << false << "3 4 5";
+        QTest::newRow("integer and double narrowed") << "codigo >= 2 AND IMPORTE < 200" << false << "2 4";
+        QTest::newRow("column then row by row") << "codigo BETWEEN 2 AND 4 AND nombre like '*e*'" << true << "2 4";
         QTest::newRow("in list") << "codigo IN (2, 4)" << false << "2 4";
         QTest::newRow("empty") << "  " << false << "1 2 3 4 5";
     }
@@ -119,6 +144,15 @@ private slots:
                 got << values[2].toString();
         }
         QCOMPARE(got.join(u' '), expected);
+
+        // All rows at once, numeric conditions straight on the columns: the same rows.
+        ColumnTable table(fields(), rows());
+        std::vector<int> all{0, 1, 2, 3, 4}, kept;
+        e.select(table, all, kept);
+        QStringList selected;
+        for (int r : kept)
+            selected << table.values[r][2].toString();
+        QCOMPARE(selected.join(u' '), expected);
     }
 
     void invalidExpressions_data()
