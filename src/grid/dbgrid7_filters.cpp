@@ -233,6 +233,9 @@ void TcustomDBGrid7::pCalcularSumatoriasTotales()
         return;
     m_calculando = true;
     updateStatusLine();
+    // Painted now: the event loop does not run again before the totals are done.
+    if (m_status->isVisible())
+        m_status->repaint();
     for (int c = 0; c < sumFiltros.size(); ++c) {
         QLineEdit *box = sumFiltros[c];
         const int field = m_model->fieldIndexOfColumn(c);

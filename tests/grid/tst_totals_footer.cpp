@@ -6,6 +6,7 @@
 #include "controls/messages.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,6 +16,17 @@
 
 namespace {
 const int colNombres = 1, colDepto = 2, colSordi = 3, colSextra = 4;
+
+// The texts a label shows on screen, one per paint.
+struct PaintedTexts : QObject {
+    QStringList texts;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            texts << static_cast<QLabel *>(watched)->text();
+        return false;
+    }
+};
 }
 
 class TestTotalsFooter : public QObject {
@@ -42,6 +54,8 @@ private slots:
         QStringList statusWhileWriting;
         connect(m_grid->totalsBox(colSordi), &QLineEdit::textChanged, this,
                 [&] { statusWhileWriting << m_grid->statusText(); });
+        PaintedTexts painted;
+        m_grid->statusLine()->installEventFilter(&painted);
         m_grid->setSumFields(QStringLiteral("sordi, SEXTRA"));
         QCOMPARE(m_grid->totalsTimer()->interval(), 750);
         QVERIFY(m_grid->totalsTimer()->isActive());
@@ -52,6 +66,7 @@ private slots:
         QVERIFY(m_grid->totalsBox(colSordi)->isVisible());
         QVERIFY(!m_grid->totalsBox(colNombres)->isVisible());
         QCOMPARE(statusWhileWriting, QStringList{"  Registro: 1/5 Calculando Totales ..."});
+        QVERIFY(painted.texts.contains(QStringLiteral("  Registro: 1/5 Calculando Totales ...")));
         QCOMPARE(m_grid->statusText(), QStringLiteral("  Registro: 1/5"));
 
         // A burst of filter keys gives one computation over the filtered rows.
