@@ -15,39 +15,7 @@
 
 namespace {
 
-FieldType typeOf(const QSqlField &f)
-{
-    switch (f.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return FieldType::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Double;
-    case QMetaType::QDate:
-        return FieldType::Date;
-    case QMetaType::QTime:
-        return FieldType::Time;
-    case QMetaType::QDateTime:
-        return FieldType::DateTime;
-    case QMetaType::QByteArray:
-        return FieldType::Bytes;
-    default:
-        return FieldType::String;
-    }
-}
-
-// The driver's copy of a large result is freed by now; hand its pages back.
+// A large read leaves freed buffers behind; hand their pages back.
 void trimFreedMemory(int rows)
 {
 #ifdef __GLIBC__
@@ -64,6 +32,13 @@ void Dataset::Private::read(QList<FieldInfo> &outFields, std::vector<ColumnStore
 {
     if (!db.isValid())
         throw UserError(QStringLiteral("No hay conexión con la base de datos"));
+    int rows = 0;
+    if (parsed.params.isEmpty() && RawResultReader::stream(db, parsed.sql, outFields, outColumns, &rows)) {
+        outRows = rows;
+        trimFreedMemory(rows);
+        return;
+    }
+
     QSqlQuery query(db);
     query.setForwardOnly(true);
     const bool ok = SqlParams::run(query, parsed, [this](const QString &name) { return params.value(name); });
@@ -76,14 +51,7 @@ void Dataset::Private::read(QList<FieldInfo> &outFields, std::vector<ColumnStore
     outColumns.clear();
     std::vector<FieldType> types;
     for (int i = 0; i < n; ++i) {
-        const QSqlField f = rec.field(i);
-        FieldInfo info;
-        info.name = f.name();
-        info.type = typeOf(f);
-        // The connection speaks utf8mb4: the server reports text lengths in bytes of 4.
-        info.size = info.type == FieldType::String ? int(f.length() / 4) : int(f.length());
-        info.decimals = info.type == FieldType::Double ? f.precision() : -1;
-        info.autoValue = f.isAutoValue();
+        const FieldInfo info = RawResultReader::fieldInfo(rec.field(i));
         outFields << info;
         outColumns.emplace_back(info.type);
         types.push_back(info.type);
@@ -93,13 +61,6 @@ void Dataset::Private::read(QList<FieldInfo> &outFields, std::vector<ColumnStore
         for (ColumnStore &c : outColumns)
             c.reserve(expected);
 
-    int rows = 0;
-    if (parsed.params.isEmpty() && RawResultReader::read(query, types, outColumns, &rows)) {
-        query.finish();
-        outRows = rows;
-        trimFreedMemory(rows);
-        return;
-    }
     RawResultReader::settleTimeZone();
     while (query.next()) {
         for (int i = 0; i < n; ++i) {

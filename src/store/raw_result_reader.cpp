@@ -1,47 +1,21 @@
 #include "store/raw_result_reader.h"
 
+#include "store/db_connection.h"
 #include "store/temporal.h"
+#include "store/user_error.h"
 
 #include <QDate>
 #include <QFile>
 #include <QSqlDriver>
-#include <QSqlResult>
+
+#include <mysql.h>
 
 #include <charconv>
 #include <ctime>
-#include <dlfcn.h>
+#include <limits>
+#include <memory>
 
 namespace {
-
-// The few entry points of the MySQL/MariaDB client library we call, found in the copy the
-// Qt driver already loaded.
-struct ClientLibrary {
-    using Row = char **;
-    Row (*fetchRow)(void *) = nullptr;
-    unsigned long *(*fetchLengths)(void *) = nullptr;
-    unsigned int (*numFields)(void *) = nullptr;
-    bool ok = false;
-
-    static const ClientLibrary &get()
-    {
-        static const ClientLibrary lib = [] {
-            ClientLibrary l;
-            for (const char *name : {"libmariadb.so.3", "libmysqlclient.so.21", "libmysqlclient.so.18"}) {
-                void *h = dlopen(name, RTLD_LAZY | RTLD_NOLOAD);
-                if (!h)
-                    continue;
-                l.fetchRow = reinterpret_cast<Row (*)(void *)>(dlsym(h, "mysql_fetch_row"));
-                l.fetchLengths = reinterpret_cast<unsigned long *(*)(void *)>(dlsym(h, "mysql_fetch_lengths"));
-                l.numFields = reinterpret_cast<unsigned int (*)(void *)>(dlsym(h, "mysql_num_fields"));
-                l.ok = l.fetchRow && l.fetchLengths && l.numFields;
-                if (l.ok)
-                    break;
-            }
-            return l;
-        }();
-        return lib;
-    }
-};
 
 int digits(const char *p, int n)
 {
@@ -117,9 +91,215 @@ bool isAscii(const char *p, unsigned long n)
     return true;
 }
 
+// One row of text-protocol values into the column stores.
+void appendRow(const MYSQL_ROW row, const unsigned long *len, const std::vector<FieldType> &types,
+               std::vector<ColumnStore> &columns)
+{
+    for (size_t i = 0; i < types.size(); ++i) {
+        ColumnStore &c = columns[i];
+        const char *p = row[i];
+        if (!p) {
+            c.appendNull();
+            continue;
+        }
+        const unsigned long l = len[i];
+        switch (types[i]) {
+        case FieldType::Integer: {
+            qint64 v = 0;
+            const auto r = std::from_chars(p, p + l, v);
+            if (r.ec == std::errc()) {
+                c.appendInt(v);
+            } else {
+                double d = 0;   // an unsigned value beyond qint64, say
+                std::from_chars(p, p + l, d);
+                c.appendInt(qint64(d));
+            }
+            break;
+        }
+        case FieldType::Double: {
+            double v = 0;
+            std::from_chars(p, p + l, v);
+            c.appendDouble(v);
+            break;
+        }
+        case FieldType::String:
+            if (isAscii(p, l))
+                c.appendLatin1(p, qsizetype(l));
+            else
+                c.appendText(QString::fromUtf8(p, qsizetype(l)));
+            break;
+        case FieldType::Bytes: c.appendBytes(QByteArray(p, qsizetype(l))); break;
+        case FieldType::Date: {
+            qint64 k;
+            parseDate(p, l, &k) ? c.appendInt(k) : c.appendNull();
+            break;
+        }
+        case FieldType::Time: {
+            qint64 k;
+            parseTime(p, l, &k) ? c.appendInt(k) : c.appendNull();
+            break;
+        }
+        case FieldType::DateTime: {
+            qint64 k;
+            parseDateTime(p, l, &k) ? c.appendInt(k) : c.appendNull();
+            break;
+        }
+        case FieldType::Bool: c.appendInt(l && *p != '0'); break;
+        }
+    }
+}
+
+// The kinds the Qt driver gives each server type, so that both ways of reading agree.
+FieldType typeOf(const MYSQL_FIELD &f)
+{
+    switch (f.type) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONGLONG:
+    case MYSQL_TYPE_YEAR:
+    case MYSQL_TYPE_BIT:
+        return FieldType::Integer;
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+        return FieldType::Double;
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE:
+        return FieldType::Date;
+    case MYSQL_TYPE_TIME:   // hours run past 24: kept as the server writes it
+        return FieldType::String;
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP:
+        return FieldType::DateTime;
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_GEOMETRY:
+        return (f.flags & BINARY_FLAG) ? FieldType::Bytes : FieldType::String;
+    default:
+        return FieldType::String;
+    }
+}
+
+FieldInfo describe(const QString &name, FieldType type, qint64 length, int precision, bool autoValue)
+{
+    FieldInfo info;
+    info.name = name;
+    info.type = type;
+    // The connection speaks utf8mb4: the server reports text lengths in bytes of 4. Lengths
+    // past the int range (LONGTEXT) say nothing useful: unknown.
+    if (length < 0 || length > std::numeric_limits<int>::max())
+        length = 0;
+    info.size = type == FieldType::String ? int(length / 4) : int(length);
+    info.decimals = type == FieldType::Double ? precision : -1;
+    info.autoValue = autoValue;
+    return info;
+}
+
+using Result = std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES *)>;
+
+// A procedure call leaves a status result after its rows; the connection must be clear of it
+// before the driver sends its next statement.
+void discardFurtherResults(MYSQL *mysql, Result &result)
+{
+    result.reset();
+    while (mysql_more_results(mysql) && mysql_next_result(mysql) == 0) {
+        if (MYSQL_RES *more = mysql_store_result(mysql))
+            mysql_free_result(more);
+    }
+}
+
+[[noreturn]] void serverError(MYSQL *mysql)
+{
+    throw UserError(DbConnection::describeError(QString::fromUtf8(mysql_error(mysql))));
+}
+
 } // namespace
 
 namespace RawResultReader {
+
+FieldInfo fieldInfo(const QSqlField &f)
+{
+    FieldType type = FieldType::String;
+    switch (f.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: type = FieldType::Integer; break;
+    case QMetaType::Double:
+    case QMetaType::Float: type = FieldType::Double; break;
+    case QMetaType::QDate: type = FieldType::Date; break;
+    case QMetaType::QTime: type = FieldType::Time; break;
+    case QMetaType::QDateTime: type = FieldType::DateTime; break;
+    case QMetaType::QByteArray: type = FieldType::Bytes; break;
+    default: break;
+    }
+    return describe(f.name(), type, f.length(), f.precision(), f.isAutoValue());
+}
+
+bool stream(const QSqlDatabase &db, const QString &sql, QList<FieldInfo> &fields,
+            std::vector<ColumnStore> &columns, int *rows)
+{
+    const QSqlDriver *driver = db.driver();
+    if (!db.isOpen() || !driver || driver->dbmsType() != QSqlDriver::MySqlServer)
+        return false;
+    const QVariant handle = driver->handle();
+    if (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0)
+        return false;
+    MYSQL *mysql = *static_cast<MYSQL *const *>(handle.constData());
+    if (!mysql)
+        return false;
+
+    const QByteArray text = sql.toUtf8();
+    if (mysql_real_query(mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+        serverError(mysql);
+    fields.clear();
+    columns.clear();
+    *rows = 0;
+    Result result(mysql_use_result(mysql), mysql_free_result);
+    if (!result) {
+        if (mysql_field_count(mysql) != 0)
+            serverError(mysql);
+        discardFurtherResults(mysql, result);
+        return true;   // a statement without rows
+    }
+
+    const unsigned int n = mysql_num_fields(result.get());
+    const MYSQL_FIELD *described = mysql_fetch_fields(result.get());
+    std::vector<FieldType> types;
+    for (unsigned int i = 0; i < n; ++i) {
+        const MYSQL_FIELD &f = described[i];
+        const FieldType type = typeOf(f);
+        fields << describe(QString::fromUtf8(f.name, f.name_length), type, qint64(f.length), int(f.decimals),
+                           (f.flags & AUTO_INCREMENT_FLAG) != 0);
+        columns.emplace_back(type);
+        types.push_back(type);
+    }
+    int count = 0;
+    while (MYSQL_ROW row = mysql_fetch_row(result.get())) {
+        appendRow(row, mysql_fetch_lengths(result.get()), types, columns);
+        ++count;
+    }
+    if (mysql_errno(mysql) != 0)   // the transfer broke off
+        serverError(mysql);
+    *rows = count;
+    discardFurtherResults(mysql, result);
+    return true;
+}
 
 void settleTimeZone()
 {
@@ -131,88 +311,6 @@ void settleTimeZone()
         return true;
     }();
     Q_UNUSED(done);
-}
-
-bool read(QSqlQuery &query, const std::vector<FieldType> &types, std::vector<ColumnStore> &columns, int *rows)
-{
-    const ClientLibrary &lib = ClientLibrary::get();
-    if (!lib.ok || !query.driver() || query.driver()->dbmsType() != QSqlDriver::MySqlServer)
-        return false;
-    const QVariant handle = query.result()->handle();
-    if (qstrcmp(handle.typeName(), "MYSQL_RES*") != 0 && qstrcmp(handle.typeName(), "st_mysql_res*") != 0)
-        return false;
-    void *result = *static_cast<void *const *>(handle.constData());
-    if (!result || lib.numFields(result) != types.size())
-        return false;
-
-    const size_t n = types.size();
-    const int expected = query.size();
-    constexpr int sampleRows = 512;
-    int count = 0;
-    while (char **row = lib.fetchRow(result)) {
-        if (count == sampleRows && expected > 4 * sampleRows) {
-            // Size the text buffers from the first rows instead of doubling them as they fill.
-            for (size_t i = 0; i < n; ++i)
-                if (types[i] == FieldType::String)
-                    columns[i].reserveText(columns[i].textChars() * size_t(expected) / sampleRows * 11 / 10);
-        }
-        const unsigned long *len = lib.fetchLengths(result);
-        for (size_t i = 0; i < n; ++i) {
-            ColumnStore &c = columns[i];
-            const char *p = row[i];
-            if (!p) {
-                c.appendNull();
-                continue;
-            }
-            const unsigned long l = len[i];
-            switch (types[i]) {
-            case FieldType::Integer: {
-                qint64 v = 0;
-                const auto r = std::from_chars(p, p + l, v);
-                if (r.ec == std::errc()) {
-                    c.appendInt(v);
-                } else {
-                    double d = 0;   // an unsigned value beyond qint64, say
-                    std::from_chars(p, p + l, d);
-                    c.appendInt(qint64(d));
-                }
-                break;
-            }
-            case FieldType::Double: {
-                double v = 0;
-                std::from_chars(p, p + l, v);
-                c.appendDouble(v);
-                break;
-            }
-            case FieldType::String:
-                if (isAscii(p, l))
-                    c.appendLatin1(p, qsizetype(l));
-                else
-                    c.appendText(QString::fromUtf8(p, qsizetype(l)));
-                break;
-            case FieldType::Bytes: c.appendBytes(QByteArray(p, qsizetype(l))); break;
-            case FieldType::Date: {
-                qint64 k;
-                parseDate(p, l, &k) ? c.appendInt(k) : c.appendNull();
-                break;
-            }
-            case FieldType::Time: {
-                qint64 k;
-                parseTime(p, l, &k) ? c.appendInt(k) : c.appendNull();
-                break;
-            }
-            case FieldType::DateTime: {
-                qint64 k;
-                parseDateTime(p, l, &k) ? c.appendInt(k) : c.appendNull();
-                break;
-            }
-            case FieldType::Bool: c.appendInt(l && *p != '0'); break;
-            }
-        }
-        ++count;
-    }
-    *rows = count;
-    return true;
 }
 
 }

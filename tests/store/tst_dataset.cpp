@@ -100,6 +100,57 @@ private slots:
         QVERIFY(refusal([&] { ds.field("noexiste"); }).contains(QStringLiteral("noexiste")));
     }
 
+    // A statement without parameters streams through the client library; one with parameters
+    // goes through the driver's prepared statement. Both must give the same fields and values.
+    void streamedAndPreparedReadsAgree()
+    {
+        m_db->exec({
+            QStringLiteral("CREATE TABLE kinds (id INT AUTO_INCREMENT PRIMARY KEY, t TINYINT, tu TINYINT UNSIGNED, "
+                           "sm SMALLINT, me MEDIUMINT, iu INT UNSIGNED, bi BIGINT, yr YEAR, fl FLOAT, db DOUBLE, "
+                           "de DECIMAL(12,2), da DATE, ti TIME, dt DATETIME, ts TIMESTAMP NULL, ch CHAR(3), "
+                           "vc VARCHAR(20), tx TEXT, lt LONGTEXT, en ENUM('SI','NO'), lb LONGBLOB, vb VARBINARY(8)) "
+                           "ENGINE=InnoDB DEFAULT CHARSET=latin1"),
+            QStringLiteral("INSERT INTO kinds VALUES (1, -5, 200, -300, 70000, 4000000000, 9000000000, 2026, 1.5, "
+                           "-2.25, 1234.57, '2026-12-13', '-12:30:15', '2026-01-31 23:59:58', '2026-02-01 08:00:00', "
+                           "'ab', 'Peña Ñandú', 'texto', 'largo', 'NO', X'00FF10', X'41'), "
+                           "(2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                           "NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+                           "(3, 0, 0, 0, 0, 0, 0, 1999, 0, 0, 0, '1999-01-01', '838:59:59', '1999-12-31 00:00:00', NULL, "
+                           "'', '', '', '', 'SI', X'', X'')"),
+        });
+        const QString select = QStringLiteral(
+            "SELECT k.*, CONCAT(vc, '!') AS cat, IFNULL(de, 0) * 2 AS doble, NULL AS nada, COUNT(*) OVER () AS cuantos, "
+            "DATE_ADD(da, INTERVAL 1 DAY) AS manana FROM kinds k");
+        Dataset streamed(db(), select + QStringLiteral(" ORDER BY id"));
+        Dataset prepared(db(), select + QStringLiteral(" WHERE :uno = 1 ORDER BY id"));
+        prepared.setParam(QStringLiteral("uno"), 1);
+        streamed.open();
+        prepared.open();
+        QCOMPARE(streamed.recordCount(), 3);
+        QCOMPARE(prepared.recordCount(), 3);
+        QCOMPARE(streamed.fieldCount(), prepared.fieldCount());
+        for (int f = 0; f < streamed.fieldCount(); ++f) {
+            const FieldInfo &a = streamed.fieldInfo(f), &b = prepared.fieldInfo(f);
+            QCOMPARE(a.name, b.name);
+            QVERIFY2(a.type == b.type, qPrintable(a.name));
+            QVERIFY2(a.size == b.size && a.decimals == b.decimals && a.autoValue == b.autoValue, qPrintable(a.name));
+            for (int r = 0; r < 3; ++r)
+                QVERIFY2(streamed.valueAt(r, f) == prepared.valueAt(r, f),
+                         qPrintable(QStringLiteral("%1, row %2: %3 / %4")
+                                        .arg(a.name).arg(r + 1)
+                                        .arg(streamed.valueAt(r, f).toString(), prepared.valueAt(r, f).toString())));
+        }
+        QCOMPARE(streamed.value(QStringLiteral("vc")).toString(), QStringLiteral("Peña Ñandú"));
+        QVERIFY(streamed.fieldInfo(0).autoValue);
+
+        // A failing statement reports the server's text either way.
+        Dataset wrong(db(), QStringLiteral("SELECT nada FROM kinds"));
+        QVERIFY(refusal([&] { wrong.open(); }).contains(QStringLiteral("Unknown column")));
+        // And the connection stays usable for the driver's own statements.
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM kinds")).toInt(), 3);
+        m_db->exec({QStringLiteral("DROP TABLE kinds")});
+    }
+
     void parametersAreBoundNeverSpliced()
     {
         Dataset ds(db(), QStringLiteral("SELECT * FROM emp WHERE nombre = :Nombre OR CODEMP = :codemp "
