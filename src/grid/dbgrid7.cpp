@@ -46,6 +46,10 @@ TcustomDBGrid7::TcustomDBGrid7(QWidget *parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
     setTabKeyNavigation(true);
+    // Always there, as the record position bar of a data grid: a scroll bar that came and
+    // went with the rows that fit would change the rows area while the footer takes its room
+    // from it, and the two would chase each other.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setReadOnly(false);
 
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { columnMoved(); });

@@ -5,7 +5,9 @@
 
 #include "controls/messages.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +18,24 @@
 
 namespace {
 const int colNombres = 1, colDepto = 2, colSordi = 3, colSextra = 4;
+
+// Counts the scroll bars' show and hide events; past `limit` it turns both bars off for good,
+// so that a grid whose layout keeps toggling them settles and the test can report it.
+struct VisibilityFlips : QObject {
+    QAbstractScrollArea *area = nullptr;
+    int flips = 0;
+    int limit = 50;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            if (++flips == limit) {
+                area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            }
+        }
+        return false;
+    }
+};
 
 // The texts a label shows on screen, one per paint.
 struct PaintedTexts : QObject {
@@ -100,6 +120,33 @@ private slots:
         QVERIFY(box->isReadOnly());
         m_grid->setFontSizeTotales(12);
         QCOMPARE(box->font().pointSize(), 12);
+    }
+
+    // Heights where the rows just fit, or just do not once the footer takes its room: the
+    // footer, the scroll bars and the rows area settle at once instead of chasing each other.
+    void footerAndScrollBarsSettleAtEveryHeight()
+    {
+        VisibilityFlips flips;
+        flips.area = m_grid.get();
+        m_grid->verticalScrollBar()->installEventFilter(&flips);
+        m_grid->horizontalScrollBar()->installEventFilter(&flips);
+        const int rowHeight = m_grid->verticalHeader()->defaultSectionSize();
+        // Across the height where the five rows fit, and the width where the columns do.
+        for (int height = 100; height <= 100 + 8 * rowHeight && flips.flips < flips.limit; ++height) {
+            m_grid->resize(700, height);
+            QTest::qWait(1);
+        }
+        for (int width = 560; width <= 640 && flips.flips < flips.limit; ++width) {
+            m_grid->resize(width, 200);
+            QTest::qWait(1);
+        }
+        QVERIFY2(flips.flips < flips.limit, "the scroll bars kept showing and hiding");
+        m_grid->resize(700, 200);
+        const QRect rows = m_grid->viewport()->geometry();
+        QLineEdit *box = m_grid->totalsBox(colSordi);
+        m_grid->setSumFields(QStringLiteral("sordi"));
+        QVERIFY(box->mapTo(m_grid.get(), QPoint(0, 0)).y() > rows.bottom());
+        QVERIFY(box->mapTo(m_grid.get(), QPoint(0, box->height())).y() <= m_grid->height());
     }
 
     void noTotalsWithoutFooterOrWhileEditing()
