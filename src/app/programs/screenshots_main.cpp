@@ -11,6 +11,8 @@
 #include "app/tfselusuarios.h"
 #include "app/tfusuarios.h"
 #include "controls/ribbon.h"
+#include "grid/filter_edit.h"
+#include "grid/grid_demo_window.h"
 #include "store/datos1.h"
 
 #include <QAction>
@@ -123,6 +125,21 @@ int main(int argc, char *argv[])
         save(child->widget(), name);
         child->close();
         settle();
+    }
+
+    // The grid on its own: as opened, then filtered, each after its totals have come.
+    {
+        Tfselusuarios chooser;
+        chooser.show();
+        save(&chooser, QStringLiteral("selector-usuarios"));
+        GridDemoWindow demo(Datos1->c());
+        demo.show();
+        QTest::qWait(900);
+        save(&demo, QStringLiteral("grid"));
+        demo.grid()->filterEdit(2)->setText(QStringLiteral("ven"));
+        demo.grid()->pFiltrar();
+        QTest::qWait(900);
+        save(&demo, QStringLiteral("grid-filtrado"));
     }
     return 0;
 }
