@@ -105,28 +105,6 @@ void writeCompanyRow(QSqlDatabase c)
     execBound(q);
 }
 
-void insertUser(QSqlDatabase c, const QString &userCode, const QString &userName, const QString &password)
-{
-    QStringList columns{QStringLiteral("codemp"), QStringLiteral("Nombre"), QStringLiteral("Activo"),
-                        QStringLiteral("Contrasenia"), QStringLiteral("Programador")};
-    for (int i = 1; i <= rightsCount; ++i)
-        columns.append(QStringLiteral("op%1").arg(i));
-    QStringList placeholders;
-    for (const QString &column : columns)
-        placeholders.append(QLatin1Char(':') + column);
-    QSqlQuery q(c);
-    q.prepare(QStringLiteral("insert into emp (%1) values (%2)")
-                  .arg(columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))));
-    q.bindValue(QStringLiteral(":codemp"), userCode);
-    q.bindValue(QStringLiteral(":Nombre"), userName);
-    q.bindValue(QStringLiteral(":Activo"), 1);
-    q.bindValue(QStringLiteral(":Contrasenia"), PasswordHash::hash(password));
-    q.bindValue(QStringLiteral(":Programador"), 1);
-    for (int i = 1; i <= rightsCount; ++i)
-        q.bindValue(QStringLiteral(":op%1").arg(i), 0);
-    execBound(q);
-}
-
 UpgradeReport buildCompany(const ConnectionSettings &server, const QString &database, const QString &userCode,
                            const QString &userName, const QString &password, const Progress &progress)
 {
@@ -146,7 +124,7 @@ UpgradeReport buildCompany(const ConnectionSettings &server, const QString &data
         throw UserError(DbConnection::describeError(c.lastError().text()));
     try {
         writeCompanyRow(c);
-        insertUser(c, userCode, userName, password);
+        insertUser(c, NewUser{userCode, userName, password, true, true, {}});
     } catch (...) {
         c.rollback();
         throw;
@@ -240,6 +218,28 @@ UpgradeReport upgradeCompany(const ConnectionSettings &server, const QString &da
     checkEveryUpgradeApplied(company.db(), database);
     report(progress, QStringLiteral("Base de datos %1 actualizada.").arg(database));
     return result;
+}
+
+void insertUser(QSqlDatabase c, const NewUser &user)
+{
+    QStringList columns{QStringLiteral("codemp"), QStringLiteral("Nombre"), QStringLiteral("Activo"),
+                        QStringLiteral("Contrasenia"), QStringLiteral("Programador")};
+    for (int i = 1; i <= rightsCount; ++i)
+        columns.append(QStringLiteral("op%1").arg(i));
+    QStringList placeholders;
+    for (const QString &column : columns)
+        placeholders.append(QLatin1Char(':') + column);
+    QSqlQuery q(c);
+    q.prepare(QStringLiteral("insert into emp (%1) values (%2)")
+                  .arg(columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))));
+    q.bindValue(QStringLiteral(":codemp"), user.code);
+    q.bindValue(QStringLiteral(":Nombre"), user.name);
+    q.bindValue(QStringLiteral(":Activo"), user.active ? 1 : 0);
+    q.bindValue(QStringLiteral(":Contrasenia"), PasswordHash::hash(user.password));
+    q.bindValue(QStringLiteral(":Programador"), user.programmer ? 1 : 0);
+    for (int i = 1; i <= rightsCount; ++i)
+        q.bindValue(QStringLiteral(":op%1").arg(i), user.rights.contains(i) ? 1 : 0);
+    execBound(q);
 }
 
 }

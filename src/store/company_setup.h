@@ -1,6 +1,8 @@
 #pragma once
 #include "store/db_connection.h"
 
+#include <QList>
+#include <QSqlDatabase>
 #include <QStringList>
 #include <functional>
 
@@ -34,6 +36,18 @@ UpgradeReport upgradeCompany(const ConnectionSettings &server, const QString &da
 // True for a rejected-statement text that the upgrades produce by design on a database that
 // already has the object (duplicate index or key, existing column, table or primary key).
 bool isHarmlessUpgradeError(const QString &text);
+
+// An application user (a row of emp): `rights` lists the op columns granted; a programmer has
+// every right whatever they say. The password is stored hashed.
+struct NewUser {
+    QString code;
+    QString name;
+    QString password;
+    bool programmer = false;
+    bool active = true;
+    QList<int> rights;
+};
+void insertUser(QSqlDatabase c, const NewUser &user);
 
 // Throws UserError unless code, name and password are acceptable for a new application user.
 void checkNewUser(const QString &userCode, const QString &userName, const QString &password);

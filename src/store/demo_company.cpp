@@ -159,6 +159,22 @@ void insertEmployees(QSqlDatabase c, const QList<DemoData::Employee> &employees,
     }
 }
 
+// Users beside the administrator, so that the users window and the rights have something to
+// show: a payroll clerk, a manager who reads and approves, and a former assistant. They sign
+// in with the demo password.
+void insertUsers(QSqlDatabase c)
+{
+    const QString pass = QString::fromUtf8(password);
+    const CompanySetup::NewUser users[] = {
+        {QStringLiteral("PLANILLAS"), QStringLiteral("Ana Lucía Castillo Ruiz"), pass, false, true,
+         {7, 8, 11, 14, 16, 17}},
+        {QStringLiteral("GERENCIA"), QStringLiteral("Jorge Mario Estrada López"), pass, false, true, {7, 12, 13, 14}},
+        {QStringLiteral("AUXILIAR"), QStringLiteral("Luis Fernando Barrios Cano"), pass, false, false, {7, 14}},
+    };
+    for (const CompanySetup::NewUser &user : users)
+        CompanySetup::insertUser(c, user);
+}
+
 } // namespace
 
 void fill(QSqlDatabase c)
@@ -171,6 +187,7 @@ void fill(QSqlDatabase c)
         const QList<int> departmentIds = insertDepartments(c, data.departments);
         const QList<int> positionIds = insertPositions(c, data.positions);
         insertEmployees(c, data.employees, departmentIds, positionIds);
+        insertUsers(c);
     } catch (...) {
         c.rollback();
         throw;

@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(scalar(c.db(), QStringLiteral("select count(*) from pers")).toInt(),
                  int(DemoData::build().employees.size()));
         QCOMPARE(scalar(c.db(), QStringLiteral("select Sueldos from pers where CODREF = 'DLC-0010'")).toDouble(), 9999.99);
-        QCOMPARE(scalar(c.db(), QStringLiteral("select count(*) from emp")).toInt(), 1);
+        QCOMPARE(scalar(c.db(), QStringLiteral("select count(*) from emp")).toInt(), 4);
         QCOMPARE(scalar(c.db(), QStringLiteral("select count(*) from deptos")).toInt(),
                  int(DemoData::build().departments.size()));
 
@@ -215,6 +215,12 @@ private slots:
                                    .toString();
         QVERIFY(PasswordHash::isHashed(stored));
         QVERIFY(PasswordHash::verify(QStringLiteral("demo2026"), stored));
+        // The other users hold only their own rights.
+        QCOMPARE(scalar(c.db(), QStringLiteral("select concat_ws(',', Programador, Activo, op1, op7, op8, op11, op12, op19) "
+                                               "from emp where codemp = 'PLANILLAS'"))
+                     .toString(),
+                 QStringLiteral("0,1,0,1,1,1,0,0"));
+        QCOMPARE(scalar(c.db(), QStringLiteral("select Activo from emp where codemp = 'AUXILIAR'")).toInt(), 0);
 
         // What the demo stored is sound.
         QCOMPARE(scalar(c.db(), QStringLiteral("select RazonSocial from Datos")).toString(),
