@@ -90,7 +90,12 @@ CNFEOF
   "$MARIADBD" --defaults-file="$CNF" "${RUN_AS[@]}" >/dev/null 2>&1 &
   for _ in $(seq 1 300); do
     if answers; then break; fi
-    if ! kill -0 $! 2>/dev/null; then die "El servidor local no arrancó (vea $LOG)."; fi
+    if ! kill -0 $! 2>/dev/null; then
+      if tail -n 5 "$LOG" 2>/dev/null | grep -q "Address already in use"; then
+        die "El puerto $PORT ya lo usa otro programa. Deténgalo o elija otro puerto (--port N; con run.sh, PAGORA_DB_PORT=N)."
+      fi
+      die "El servidor local no arrancó (vea $LOG)."
+    fi
     sleep 0.1
   done
   answers || die "El servidor local no responde (vea $LOG)."
