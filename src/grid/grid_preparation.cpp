@@ -1,5 +1,6 @@
 #include "grid/grid_preparation.h"
 
+#include "controls/messages.h"
 #include "grid/dbgrid7.h"
 #include "store/dataset.h"
 #include "store/user_error.h"
@@ -31,7 +32,7 @@ protected:
             const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
             if (delta == 0)
                 return false;
-            guarded([&] { ds->moveBy(delta < 0 ? 3 : -3); });
+            Messages::guard([&] { ds->moveBy(delta < 0 ? 3 : -3); }, m_grid);
             m_grid->viewport()->update();
             return true;
         }
@@ -39,11 +40,12 @@ protected:
             && !m_grid->isEditingCell()) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                guarded([&] {
+                // A refused save is shown and the row stays where it is, still being edited.
+                Messages::guard([&] {
                     if (ds->isEditing())
                         ds->post();
                     ds->next();
-                });
+                }, m_grid);
                 return true;
             }
         }
@@ -51,16 +53,6 @@ protected:
     }
 
 private:
-    template <typename F>
-    void guarded(F f)
-    {
-        try {
-            f();
-        } catch (const UserError &) {
-            // the preparation's moves are best effort, as the original's were
-        }
-    }
-
     void toggleSort(int logical)
     {
         Dataset *ds = m_grid->dataset();
@@ -68,7 +60,11 @@ private:
             return;
         const QString field = m_grid->column(logical).fieldName;
         const bool ascending = ds->sort().contains(QLatin1String("ASC"), Qt::CaseInsensitive);
-        guarded([&] { ds->setSort(field + (ascending ? QStringLiteral(" DESC ") : QStringLiteral(" ASC "))); });
+        try {
+            ds->setSort(field + (ascending ? QStringLiteral(" DESC ") : QStringLiteral(" ASC ")));
+        } catch (const UserError &) {
+            // a title click that cannot sort leaves the order as it was
+        }
     }
 
     TcustomDBGrid7 *m_grid;

@@ -3,6 +3,9 @@
 #include "grid_test_helpers.h"
 
 #include "controls/messages.h"
+#include "recording_messages.h"
+#include "test_company.h"
+#include "store/user_error.h"
 
 #include <QHeaderView>
 #include <QtTest>
@@ -47,6 +50,30 @@ private slots:
         QTest::keyClick(&grid, Qt::Key_Return);
         QCOMPARE(ds->row(), 1);
         QCOMPARE(grid.currentIndex().row(), 1);
+    }
+
+    void enterShowsARefusedSave()
+    {
+        auto recorder = installRecordingMessages();
+        TestCompany company;
+        company.addDepartment(QStringLiteral("Ventas"));
+        company.addDepartment(QStringLiteral("Bodega"));
+        Dataset ds(company.db(), QStringLiteral("SELECT * FROM deptos ORDER BY DEPTOID"));
+        ds.setUpdateTable(QStringLiteral("deptos"));
+        ds.on(Dataset::BeforePost, [](Dataset &) { throw UserError(QStringLiteral("El orden es obligatorio")); });
+        ds.open();
+        tDBGrid7 grid;
+        grid.setDataset(&ds);
+        grid.resize(500, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        prepareGridControl(&grid);
+        ds.edit();
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QCOMPARE(recorder->texts(), QStringList{QStringLiteral("El orden es obligatorio.")});
+        QVERIFY(ds.isEditing());
+        QCOMPARE(ds.row(), 0);
     }
 
     void gridWithAnotherTagIsLeftAlone()
