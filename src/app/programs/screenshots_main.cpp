@@ -13,6 +13,9 @@
 #include "controls/ribbon.h"
 #include "grid/filter_edit.h"
 #include "grid/grid_demo_window.h"
+#include "payroll/data/payroll_data.h"
+#include "payroll/windows/payroll_selection_dialog.h"
+#include "personnel/employee_search_dialog.h"
 #include "store/datos1.h"
 
 #include <QAction>
@@ -127,11 +130,18 @@ int main(int argc, char *argv[])
         settle();
     }
 
-    // The grid on its own: as opened, then filtered, each after its totals have come.
+    // The list dialogs, and the grid on its own: as opened, then filtered, each after its
+    // totals have come.
     {
         Tfselusuarios chooser;
         chooser.show();
         save(&chooser, QStringLiteral("selector-usuarios"));
+        Tfpersbuscar2 employees;
+        employees.show();
+        save(&employees, QStringLiteral("buscar-empleado"));
+        Tfselplanilla payrolls(Payroll());
+        payrolls.show();
+        save(&payrolls, QStringLiteral("selector-planilla"));
         GridDemoWindow demo(Datos1->c());
         demo.show();
         QTest::qWait(900);
