@@ -641,8 +641,12 @@ void TcustomDBGrid7::keyPressEvent(QKeyEvent *event)
         }
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && state() != EditingState) {
-        if (m_dataset && m_dataset->isEditing())
+        if (m_dataset && m_dataset->isEditing()) {
             Messages::guard([this] { m_dataset->post(); }, this);
+            return;
+        }
+        // Nothing to save: the key belongs to the window, so a chooser's "Aceptar" takes it.
+        event->ignore();
         return;
     }
     // Quick search: only on a read-only grid that selects cells and is not editing one.

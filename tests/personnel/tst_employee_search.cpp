@@ -29,6 +29,7 @@ private slots:
     void listsByActivity();
     void formerEmployeesAreGrey();
     void doubleClickHandsBackThePayValues();
+    void enterInTheListAccepts();
     void acceptNeedsARow();
     void listIsKeptUntilRefreshed();
 
@@ -139,6 +140,19 @@ void TestEmployeeSearch::doubleClickHandsBackThePayValues()
     QCOMPARE(e.DescLey, 75.25);
     QCOMPARE(e.caja_ahorro, 100.0);
     QCOMPARE(e.otBonificacion, 40.0);
+}
+
+void TestEmployeeSearch::enterInTheListAccepts()
+{
+    Tfpersbuscar2 dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    tDBGrid7 *grid = dialog.grid();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.selected().CODEMP, m_ana);
 }
 
 void TestEmployeeSearch::acceptNeedsARow()
