@@ -342,14 +342,8 @@ void FilterExpression::Node::scanWith(const ColumnStore &c, Read read, const std
         return;
     }
     const double x = operands.front().number;
-    switch (cmp) {
-    case Cmp::Eq: scan(c, read, [=](double v) { return compareNumbers(v, x) == 0; }, false, in, out); break;
-    case Cmp::Ne: scan(c, read, [=](double v) { return compareNumbers(v, x) != 0; }, true, in, out); break;
-    case Cmp::Lt: scan(c, read, [=](double v) { return compareNumbers(v, x) < 0; }, false, in, out); break;
-    case Cmp::Gt: scan(c, read, [=](double v) { return compareNumbers(v, x) > 0; }, false, in, out); break;
-    case Cmp::Le: scan(c, read, [=](double v) { return compareNumbers(v, x) <= 0; }, false, in, out); break;
-    case Cmp::Ge: scan(c, read, [=](double v) { return compareNumbers(v, x) >= 0; }, false, in, out); break;
-    }
+    const Cmp op = cmp;
+    scan(c, read, [=](double v) { return holds(op, compareNumbers(v, x)); }, op == Cmp::Ne, in, out);
 }
 
 // ---------------------------------------------------------------------------------------------
