@@ -2,25 +2,23 @@
 // to a company, opens every registered command's window and saves one PNG per window.
 // Run by scripts/screenshots.sh; the folder is the first argument.
 #include "app/about_window.h"
-#include "app/app_windows.h"
 #include "app/fmain.h"
 #include "app/pagora_application.h"
 #include "app/session.h"
 #include "app/sign_in_dialog.h"
 #include "app/splash.h"
 #include "app/tfselusuarios.h"
-#include "app/tfusuarios.h"
 #include "controls/ribbon.h"
 #include "grid/filter_edit.h"
 #include "grid/grid_demo_window.h"
 #include "payroll/data/payroll_data.h"
 #include "payroll/windows/payroll_selection_dialog.h"
 #include "personnel/employee_search_dialog.h"
+#include "program_startup.h"
 #include "store/datos1.h"
 
 #include <QAction>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -62,18 +60,12 @@ int main(int argc, char *argv[])
     folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/pagora-screenshots");
     QDir().mkpath(folder);
 
-    QApplication::setApplicationName(QStringLiteral("Pagora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Pagora"));
     QTranslator qtSpanish;
-    if (qtSpanish.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtSpanish);
+    ProgramStartup::setUpApplication(qtSpanish);
 
     TFMain mainWindow;
     TDatos1 datos1;
-    Session::install(&mainWindow);
-    registerShellWindows(mainWindow);
-    registerUserWindows(mainWindow);
+    ProgramStartup::setUpMainWindow(mainWindow);
     mainWindow.resize(1400, 820);
     mainWindow.show();
 
