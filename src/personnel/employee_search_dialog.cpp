@@ -114,20 +114,9 @@ void Tfpersbuscar2::pRefrescar()
 
 void Tfpersbuscar2::updateAccept() { btnAceptar->setEnabled(m_list.isOpen() && !m_list.isEmpty()); }
 
-FoundEmployee Tfpersbuscar2::selected() const
+EmployeePay Tfpersbuscar2::selected() const
 {
-    FoundEmployee e;
     if (!m_list.isOpen() || m_list.isEmpty())
-        return e;
-    auto num = [this](const char *name) { return m_list.value(QLatin1String(name)).toDouble(); };
-    e.CODEMP = m_list.value(QStringLiteral("CODEMP")).toInt();
-    e.Laborando = m_list.value(QStringLiteral("Laborando")).toInt();
-    e.DescLey = num("DescLey");
-    e.PerBase = num("PerBase");
-    e.PerTrab = num("PerTrab");
-    e.Bonificacion = num("Bonificacion");
-    e.Sueldos = num("Sueldos");
-    e.caja_ahorro = num("caja_ahorro");
-    e.otBonificacion = num("otBonificacion");
-    return e;
+        return {};
+    return employeePayOf(m_list);
 }

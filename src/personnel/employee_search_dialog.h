@@ -1,24 +1,11 @@
 #pragma once
 #include "app/tadia.h"
 #include "store/dataset.h"
+#include "store/employee_pay.h"
 
 class QCheckBox;
 class QPushButton;
 class tDBGrid7;
-
-// What the employee search hands back: the chosen employee and the pay values a receipt
-// copies from him.
-struct FoundEmployee {
-    int CODEMP = 0;
-    int Laborando = 0;
-    double DescLey = 0;
-    double PerBase = 0;
-    double PerTrab = 0;
-    double Bonificacion = 0;
-    double Sueldos = 0;
-    double caja_ahorro = 0;
-    double otBonificacion = 0;
-};
 
 // The employee search dialog: employees with their position and department, by name, only
 // the active ones while "VER SOLO ACTIVOS" is ticked (only former ones while it is clear).
@@ -27,7 +14,7 @@ struct FoundEmployee {
 // by "Refrescar" or a change of the check box, so a caller keeps one dialog between uses:
 //
 //   if (!m_search) m_search = new Tfpersbuscar2(this);
-//   if (m_search->exec() == QDialog::Accepted) addReceipt(m_search->selected().CODEMP);
+//   if (m_search->exec() == QDialog::Accepted) addReceipt(m_search->selected().codemp);
 //
 // Reads through Datos1's connection.
 class Tfpersbuscar2 : public Tadibtns {
@@ -36,8 +23,8 @@ public:
     explicit Tfpersbuscar2(QWidget *parent = nullptr);
     ~Tfpersbuscar2() override;
 
-    // The employee of the current row (CODEMP 0 when the list is empty).
-    FoundEmployee selected() const;
+    // The pay values of the current row's employee (code 0 when the list is empty).
+    EmployeePay selected() const;
 
     // Reads the list again ("Refrescar"); the current row stays on the same employee when it
     // is still listed. Errors are shown.

@@ -130,8 +130,8 @@ void TestEmployeeSearch::doubleClickHandsBackThePayValues()
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
 
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    const FoundEmployee e = dialog.selected();
-    QCOMPARE(e.CODEMP, m_ana);
+    const EmployeePay e = dialog.selected();
+    QCOMPARE(e.codemp, m_ana);
     QCOMPARE(e.Laborando, 1);
     QCOMPARE(e.Sueldos, 4500.5);
     QCOMPARE(e.PerBase, 30.0);
@@ -152,7 +152,7 @@ void TestEmployeeSearch::enterInTheListAccepts()
     QTest::keyClick(grid, Qt::Key_Down);
     QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(dialog.selected().CODEMP, m_ana);
+    QCOMPARE(dialog.selected().codemp, m_ana);
 }
 
 void TestEmployeeSearch::acceptNeedsARow()
@@ -162,7 +162,7 @@ void TestEmployeeSearch::acceptNeedsARow()
     dialog.list().setFilter(QStringLiteral("nombres like 'Nadie*'"));
     dialog.list().setFiltered(true);
     QVERIFY(!dialog.btnAceptar->isEnabled());
-    QCOMPARE(dialog.selected().CODEMP, 0);
+    QCOMPARE(dialog.selected().codemp, 0);
     dialog.list().setFiltered(false);
     QVERIFY(dialog.btnAceptar->isEnabled());
 }
@@ -182,7 +182,7 @@ void TestEmployeeSearch::listIsKeptUntilRefreshed()
     QTest::mouseClick(dialog.refreshButton(), Qt::LeftButton);
     QCOMPARE(dialog.list().recordCount(), before + 1);
     QVERIFY(listedNames(dialog).contains(QStringLiteral("Nuevo, Ingreso")));
-    QCOMPARE(dialog.selected().CODEMP, m_ana);   // the current row stays on the same employee
+    QCOMPARE(dialog.selected().codemp, m_ana);   // the current row stays on the same employee
 }
 
 QTEST_MAIN(TestEmployeeSearch)

@@ -24,21 +24,6 @@ double copied(double amount, bool halve = false)
     return static_cast<double>(R4(x).value());
 }
 
-EmployeePay payFrom(const Dataset &ds)
-{
-    EmployeePay e;
-    e.codemp = ds.value(QStringLiteral("CODEMP")).toInt();
-    e.Laborando = ds.value(QStringLiteral("Laborando")).toInt();
-    e.DescLey = ds.value(QStringLiteral("DescLey")).toDouble();
-    e.PerBase = ds.value(QStringLiteral("PerBase")).toDouble();
-    e.PerTrab = ds.value(QStringLiteral("PerTrab")).toDouble();
-    e.Bonificacion = ds.value(QStringLiteral("Bonificacion")).toDouble();
-    e.Sueldos = ds.value(QStringLiteral("Sueldos")).toDouble();
-    e.caja_ahorro = ds.value(QStringLiteral("caja_ahorro")).toDouble();
-    e.otBonificacion = ds.value(QStringLiteral("otBonificacion")).toDouble();
-    return e;
-}
-
 // Inserts and saves a regular line for the employee; the line rules compute and store it.
 void insertRegularLine(PayrollData &p, const EmployeePay &e, bool halfMonth)
 {
@@ -139,7 +124,7 @@ int generateLines(PayrollData &p, GenerationMode mode, const QList<DepartmentRow
             if (rows[i].checked) {
                 p.openDepartmentEmployees(rows[i].id, fecha);
                 for (p.pers4.first(); !p.pers4.eof(); p.pers4.next()) {
-                    const EmployeePay e = payFrom(p.pers4);
+                    const EmployeePay e = employeePayOf(p.pers4);
                     if (e.Laborando != 1)
                         continue;
                     batch.begin();
@@ -172,7 +157,7 @@ EmployeePay employeePay(PayrollData &p, int codemp)
     pers.open();
     if (pers.isEmpty())
         throw UserError(PayrollTexts::unknownEmployee.arg(codemp));
-    return payFrom(pers);
+    return employeePayOf(pers);
 }
 
 void checkAddReceipt(PayrollData &p)

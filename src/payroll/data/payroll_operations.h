@@ -1,4 +1,6 @@
 #pragma once
+#include "store/employee_pay.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -94,19 +96,7 @@ int generateLines(PayrollData &p, GenerationMode mode, const QList<DepartmentRow
 
 // ---- single receipt ----
 
-// The employee values a receipt copies (what the employee search returns).
-struct EmployeePay {
-    int codemp = 0;
-    int Laborando = 0;
-    double DescLey = 0;
-    double PerBase = 0;
-    double PerTrab = 0;
-    double Bonificacion = 0;
-    double Sueldos = 0;
-    double caja_ahorro = 0;
-    double otBonificacion = 0;
-};
-// Reads them; refuses an employee code that does not exist.
+// The pay values of an employee; refuses an employee code that does not exist.
 EmployeePay employeePay(PayrollData &p, int codemp);
 
 // "Agregar recibo individual" before the search: a loaded payroll, then right 8.
