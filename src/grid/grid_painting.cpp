@@ -25,6 +25,17 @@ CellColors cellColors(TFormato formato, const GridColorSlots &colors, const Cell
     return {colors.NoAlternateRowColor, colors.NoAlternateFontColor};
 }
 
+void paintCell(QPainter *painter, QStyleOptionViewItem opt, const CellColors &colors)
+{
+    painter->fillRect(opt.rect, colors.background);
+    opt.backgroundBrush = Qt::NoBrush;
+    opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    opt.palette.setColor(QPalette::Text, colors.text);
+    opt.palette.setColor(QPalette::HighlightedText, colors.text);
+    QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+}
+
 GridDelegate::GridDelegate(TcustomDBGrid7 *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
 void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -42,13 +53,7 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     const GridColumn &column = m_grid->gridModel()->column(index.column());
     const CellColors colors = cellColors(m_grid->Formato(), m_grid->colorSlots(), state, column.color, column.fontColor);
 
-    painter->fillRect(opt.rect, colors.background);
-    opt.backgroundBrush = Qt::NoBrush;
-    opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    opt.palette.setColor(QPalette::Text, colors.text);
-    opt.palette.setColor(QPalette::HighlightedText, colors.text);
-    QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    paintCell(painter, opt, colors);
     if (state.focused) {
         painter->save();
         painter->setPen(QPen(Qt::black, 1, Qt::DotLine));

@@ -9,8 +9,8 @@ class TcustomDBGrid7;
 
 // The colours of one cell under the grid's painting rules. No widgets.
 struct CellColors {
-    QColor background;
-    QColor text;
+    QColor background{Qt::white};
+    QColor text{Qt::black};
 };
 struct CellState {
     int recNo = 0;              // 1-based record number of the row
@@ -21,6 +21,10 @@ struct CellState {
 };
 CellColors cellColors(TFormato formato, const GridColorSlots &colors, const CellState &state,
                       const QColor &columnColor, const QColor &columnFontColor);
+
+// Draws one cell (its option already filled for the index) the standard way over `colors`,
+// without the style's own selection and focus look.
+void paintCell(QPainter *painter, QStyleOptionViewItem opt, const CellColors &colors);
 
 // Paints the cells of the grid with the colours above.
 class GridDelegate : public QStyledItemDelegate {

@@ -74,10 +74,10 @@ Tfpersbuscar2::Tfpersbuscar2(QWidget *parent) : Tadibtns(parent)
         m_grid->addColumn(QLatin1String(c.field), QString::fromUtf8(c.title), c.width);
     m_grid->setShowFilter(true);
     m_grid->setShowFooter(false);
-    m_grid->setItemDelegate(new SelectionGridColors(m_grid, [this](int row, int) -> std::optional<CellPaint> {
+    m_grid->setItemDelegate(new SelectionGridColors(m_grid, [this](int row, int) -> std::optional<CellColors> {
         const int f = m_list.fieldIndex(QStringLiteral("Laborando"));
         if (f >= 0 && m_list.valueAt(row, f).toInt() != 1)
-            return CellPaint{Qt::white, Qt::gray};
+            return CellColors{Qt::white, Qt::gray};
         return std::nullopt;
     }));
     layout->addWidget(m_grid, 1);

@@ -1,4 +1,6 @@
 #pragma once
+#include "grid/grid_painting.h"
+
 #include <QColor>
 #include <QStyledItemDelegate>
 
@@ -7,25 +9,19 @@
 
 class TcustomDBGrid7;
 
-// The two colours of one cell.
-struct CellPaint {
-    QColor background{Qt::white};
-    QColor text{Qt::black};
-};
-
 // Colours of a selection dialog's grid: the current row navy with white text, every other
 // cell as `rule` says for its row and column (no value: the grid's plain white and black).
 //
-//   grid->setItemDelegate(new SelectionGridColors(grid, [ds](int row, int) -> std::optional<CellPaint> {
+//   grid->setItemDelegate(new SelectionGridColors(grid, [ds](int row, int) -> std::optional<CellColors> {
 //       ... a grey text for the row of a former employee ... }));
 class SelectionGridColors : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using Rule = std::function<std::optional<CellPaint>(int row, int column)>;
+    using Rule = std::function<std::optional<CellColors>(int row, int column)>;
     SelectionGridColors(TcustomDBGrid7 *grid, Rule rule);
 
     // The colours of one cell (what paint() uses).
-    CellPaint colorsOf(int row, int column) const;
+    CellColors colorsOf(int row, int column) const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 

@@ -46,10 +46,10 @@ Tfselplanilla::Tfselplanilla(PayrollData &payroll, QWidget *parent) : Tadibtns(p
     m_grid->addColumn(QStringLiteral("CODCATEGORIA"), QStringLiteral("Categoría"), 110);
     m_grid->addColumn(QStringLiteral("Titulo_Planilla"), QStringLiteral("Título"), 250);
     const int stateColumn = m_grid->addColumn(QStringLiteral("ESTADO"), QStringLiteral("ESTADO"), 90);
-    m_grid->setItemDelegate(new SelectionGridColors(m_grid, [this, stateColumn](int row, int column) -> std::optional<CellPaint> {
+    m_grid->setItemDelegate(new SelectionGridColors(m_grid, [this, stateColumn](int row, int column) -> std::optional<CellColors> {
         const int f = m_list.fieldIndex(QStringLiteral("ESTADO"));
         if (column == stateColumn && f >= 0 && m_list.textAt(row, f) == PayrollTexts::stateEditing)
-            return CellPaint{Qt::yellow, Qt::black};
+            return CellColors{Qt::yellow, Qt::black};
         return std::nullopt;
     }));
     layout->addWidget(m_grid, 1);
