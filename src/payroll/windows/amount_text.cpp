@@ -30,45 +30,33 @@ QString input(const QVariant &value)
 
 namespace {
 
-QString plain(const QString &text, bool *empty)
+// Empty text is a valid empty value; "1,000.50" reads with its thousands separators dropped.
+template <typename Convert>
+QVariant parsed(const QString &text, bool *ok, Convert convert)
 {
     QString t = text.trimmed();
-    *empty = t.isEmpty();
-    return t;
+    if (t.isEmpty()) {
+        *ok = true;
+        return QVariant();
+    }
+    auto v = convert(t, ok);
+    if (!*ok && t.contains(u',')) {
+        t.remove(u',');
+        v = convert(t, ok);
+    }
+    return *ok ? QVariant(v) : QVariant();
 }
 
 }
 
 QVariant parseAmount(const QString &text, bool *ok)
 {
-    bool empty = false;
-    QString t = plain(text, &empty);
-    if (empty) {
-        *ok = true;
-        return QVariant();
-    }
-    double v = t.toDouble(ok);
-    if (!*ok && t.contains(u',')) {
-        t.remove(u',');
-        v = t.toDouble(ok);
-    }
-    return *ok ? QVariant(v) : QVariant();
+    return parsed(text, ok, [](const QString &t, bool *done) { return t.toDouble(done); });
 }
 
 QVariant parseWhole(const QString &text, bool *ok)
 {
-    bool empty = false;
-    QString t = plain(text, &empty);
-    if (empty) {
-        *ok = true;
-        return QVariant();
-    }
-    qlonglong v = t.toLongLong(ok);
-    if (!*ok && t.contains(u',')) {
-        t.remove(u',');
-        v = t.toLongLong(ok);
-    }
-    return *ok ? QVariant(v) : QVariant();
+    return parsed(text, ok, [](const QString &t, bool *done) { return t.toLongLong(done); });
 }
 
 }
