@@ -1,5 +1,7 @@
 #include "app/record_icons.h"
 
+#include "controls/drawn_icons.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -104,13 +106,8 @@ void refresh(QPainter &p)
     p.drawPolygon(QPolygonF({QPointF(3, 25), QPointF(4, 15), QPointF(12.5, 20.5)}));
 }
 
-QPixmap render(RecordIcon kind, int size)
+void draw(QPainter &p, RecordIcon kind)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
     switch (kind) {
     case RecordIcon::Search:
         search(p);
@@ -132,15 +129,11 @@ QPixmap render(RecordIcon kind, int size)
         refresh(p);
         break;
     }
-    return pixmap;
 }
 
 } // namespace
 
 QIcon recordIcon(RecordIcon kind)
 {
-    QIcon icon;
-    for (int size : {16, 24, 32})
-        icon.addPixmap(render(kind, size));
-    return icon;
+    return iconDrawnOn32Grid([kind](QPainter &p) { draw(p, kind); }, {16, 24, 32});
 }

@@ -244,23 +244,25 @@ void draw(QPainter &p, DrawnIcon kind)
     }
 }
 
-QPixmap render(DrawnIcon kind, int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 32.0, size / 32.0);
-    draw(painter, kind);
-    return pixmap;
-}
-
 } // namespace
+
+QIcon iconDrawnOn32Grid(const std::function<void(QPainter &)> &draw, std::initializer_list<int> sizes)
+{
+    QIcon icon;
+    for (int size : sizes) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 32.0, size / 32.0);
+        draw(painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
 
 QIcon drawnIcon(DrawnIcon kind)
 {
-    QIcon icon;
-    icon.addPixmap(render(kind, 16));
-    icon.addPixmap(render(kind, 32));
-    return icon;
+    return iconDrawnOn32Grid([kind](QPainter &painter) { draw(painter, kind); }, {16, 32});
 }
