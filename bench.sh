@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 NAME="${1:?Uso: ./bench.sh NOMBRE}"; shift
 ./scripts/install-deps.sh
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPAGORA_BUILD_TESTS=ON >/dev/null
 cmake --build build-bench -j"$(nproc)" --target "bench_$NAME"
 
 # A throwaway server's data lives in memory when it can: schema upgrades are DDL-heavy.
@@ -13,8 +13,14 @@ TMPBASE=/tmp
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then TMPBASE=/dev/shm; fi
 DBDIR="$(mktemp -d -p "$TMPBASE" pagora-benchdb.XXXXXX)"
 PORT=$(( 20000 + RANDOM % 20000 ))
-cleanup() { ./scripts/localdb.sh stop --dir "$DBDIR" --port "$PORT" >/dev/null 2>&1 || true; rm -rf "$DBDIR"; }
-trap cleanup EXIT INT TERM
+HERE="$PWD"
+cleanup() {
+  trap - EXIT INT TERM
+  "$HERE/scripts/localdb.sh" stop --dir "$DBDIR" --port "$PORT" >/dev/null && rm -rf "$DBDIR"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 ./scripts/localdb.sh start --dir "$DBDIR" --port "$PORT" >/dev/null
 export PAGORA_TEST_HOST=127.0.0.1 PAGORA_TEST_PORT="$PORT" PAGORA_TEST_SOCKET="$DBDIR/mariadb.sock"
 export PAGORA_CUENTAS="$PWD/config/pagora-cuentas.ini" QT_QPA_PLATFORM=offscreen

@@ -6,8 +6,9 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 
 ./scripts/install-deps.sh
 BUILD_DIR="${PAGORA_BUILD_DIR:-build-release}"
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+# Only what runs: the program, the command line and the files beside them.
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DPAGORA_BUILD_TESTS=OFF >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target pagora pagora-cli
 
 PORT="${PAGORA_DB_PORT:-3399}"
 ./scripts/localdb.sh start --port "$PORT"

@@ -2,7 +2,7 @@
 // filtered view ready (text prefix, numeric range), three totals, copy of every row, the
 // .xlsx, peak memory. The last line compares the dataset's filter evaluation of a numeric
 // range with a plain loop testing the same condition on the same values.
-#include "controls/messages.h"
+#include "recording_messages.h"
 #include "grid/dbgrid7.h"
 #include "grid/filter_edit.h"
 #include "store/dataset.h"

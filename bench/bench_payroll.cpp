@@ -7,6 +7,7 @@
 #include "store/datos1.h"
 #include "store/server_accounts.h"
 #include "store/user_error.h"
+#include "program_fixture.h"
 #include "test_company.h"
 #include "test_server.h"
 
@@ -172,7 +173,8 @@ int main(int argc, char **argv)
         fillCompany(company, employees);
         figure("employees", employees, "rows");
 
-        TDatos1 datos;
+        const auto datos1 = DataStartup::createDatos1();
+        TDatos1 &datos = *datos1;
         datos.connect(company.settings());
         datos.loadSEG(QStringLiteral("ADMIN"));
         PayrollData &p = Payroll();

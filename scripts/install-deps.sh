@@ -11,6 +11,7 @@ PACKAGES=(
   mariadb-server mariadb-client libmariadb-dev
   libxlsxwriter-dev unzip
   xvfb xauth fonts-dejavu-core
+  ccache
 )
 
 missing=()

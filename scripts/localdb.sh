@@ -50,8 +50,30 @@ ACC_PASS="$(sed -n 's/^1\\clave=//p' "$ACC" | tr -d '\r')"
 RUN_AS=()
 if [ "$(id -u)" -eq 0 ]; then RUN_AS=(--user=root); fi
 
+# The server's process id is kept outside its data folder, so that a server whose folder was
+# deleted under it can still be stopped; failing that, the server is found by its settings
+# file on its command line.
+STATE_DIR="${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}/pagora-localdb-$(id -u)"
+RUNPID="$STATE_DIR/$(printf '%s' "$CNF" | md5sum | cut -c1-16).pid"
+
+serves_this_folder() {
+  tr '\0' ' ' < "/proc/$1/cmdline" 2>/dev/null | grep -qF -- "--defaults-file=$CNF "
+}
+
+server_pid() {
+  if [ -f "$RUNPID" ]; then
+    local pid; pid="$(cat "$RUNPID" 2>/dev/null || true)"
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && serves_this_folder "$pid"; then echo "$pid"; return 0; fi
+  fi
+  local pid
+  for pid in $(pgrep -f -- "--defaults-file=$CNF" 2>/dev/null || true); do
+    if serves_this_folder "$pid"; then echo "$pid"; return 0; fi
+  done
+  return 1
+}
+
 running() {
-  [ -f "$PIDF" ] && kill -0 "$(cat "$PIDF")" 2>/dev/null
+  server_pid >/dev/null
 }
 
 answers() {
@@ -88,6 +110,7 @@ CNFEOF
       --skip-test-db >"$BASE/install.log" 2>&1 || { rm -rf "$DATA"; die "No se pudo inicializar la carpeta de datos $DATA (vea $BASE/install.log)."; }
   fi
   "$MARIADBD" --defaults-file="$CNF" "${RUN_AS[@]}" >/dev/null 2>&1 &
+  mkdir -p "$STATE_DIR" && echo $! > "$RUNPID"
   for _ in $(seq 1 300); do
     if answers; then break; fi
     if ! kill -0 $! 2>/dev/null; then
@@ -113,11 +136,13 @@ SQLEOF
 }
 
 stop() {
-  if ! running; then echo "El servidor local no está en marcha."; return 0; fi
-  local pid; pid="$(cat "$PIDF")"
+  local pid
+  if ! pid="$(server_pid)"; then rm -f "$RUNPID"; echo "El servidor local no está en marcha."; return 0; fi
   kill "$pid" 2>/dev/null || true
   for _ in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
+  if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; sleep 0.2; fi
+  if kill -0 "$pid" 2>/dev/null; then die "No se pudo detener el servidor local (proceso $pid)."; fi
+  rm -f "$RUNPID"
   echo "Servidor local detenido."
 }
 

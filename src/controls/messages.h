@@ -53,25 +53,3 @@ void showError(const QString &text, QWidget *parent = nullptr);
 bool guard(const std::function<void()> &action, QWidget *parent = nullptr);
 
 }
-
-// A scripted service for tests: records every message and answers from a queue.
-class RecordingMessageService : public MessageService {
-public:
-    struct Shown {
-        QString text;
-        QMessageBox::Icon icon;
-        QMessageBox::StandardButtons buttons;
-    };
-    QList<Shown> shown;
-    QList<QMessageBox::StandardButton> answers;   // taken in order; default Ok (or Yes)
-    QStringList inputAnswers;                     // for inputText; empty list = cancel
-    QStringList fileAnswers;                      // for open/save file; empty list = cancel
-
-    QMessageBox::StandardButton message(QWidget *, const QString &text, QMessageBox::Icon icon,
-                                        QMessageBox::StandardButtons buttons) override;
-    bool inputText(QWidget *, const QString &, const QString &, QString *value) override;
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override;
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override;
-
-    QStringList texts() const;
-};

@@ -354,10 +354,16 @@ bool Ribbon::isPageTabVisible(int index) const
     return m_tabs->isTabVisible(index);
 }
 
+void Ribbon::setKeepsEmptyPages(bool keep)
+{
+    m_keepsEmptyPages = keep;
+    updateTabs();
+}
+
 void Ribbon::updateTabs()
 {
     for (qsizetype i = 0; i < m_pages.size(); ++i)
-        m_tabs->setTabVisible(int(i), m_pages.at(i)->hasVisibleButtons());
+        m_tabs->setTabVisible(int(i), m_keepsEmptyPages || m_pages.at(i)->hasVisibleButtons());
     m_tabs->updateGeometry();
     // A hidden current tab leaves the first visible page showing.
     if (!m_tabs->isTabVisible(m_tabs->currentIndex()))

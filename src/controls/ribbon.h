@@ -75,7 +75,9 @@ private:
 };
 
 // The program's ribbon, dark-themed: a row of page tabs with the caption at the right, then
-// the current page's groups. Pages without any visible button hide their tab.
+// the current page's groups. Pages without any visible button hide their tab, unless the
+// ribbon keeps every page (setKeepsEmptyPages): the main window's pages are named places the
+// program switches to whatever commands they hold.
 class Ribbon : public QWidget {
     Q_OBJECT
 public:
@@ -99,6 +101,7 @@ public:
     // The button showing an action, the first if several do.
     RibbonButton *buttonFor(const QAction *action) const;
     bool isPageTabVisible(int index) const;
+    void setKeepsEmptyPages(bool keep);
 
 signals:
     void currentPageChanged(int index);
@@ -112,4 +115,5 @@ private:
     QLabel *m_caption;
     QStackedWidget *m_stack;
     QList<RibbonPage *> m_pages;
+    bool m_keepsEmptyPages = false;
 };

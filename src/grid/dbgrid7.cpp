@@ -611,8 +611,10 @@ void TcustomDBGrid7::updateStatusLine()
     if (m_destroying)
         return;
     QString text;
+    // The grid's own model plays the part of the data source and is always there: what can
+    // be missing is the dataset behind it.
     if (!m_dataset)
-        text = QStringLiteral("DataSource No Asignado ...");
+        text = QStringLiteral("DataSet No Asignado ...");
     else if (!m_dataset->isOpen())
         text = QStringLiteral("  Inactivo  ...");
     else if (m_dataset->state() == Dataset::Edit)

@@ -64,16 +64,32 @@ void requireOpen(const Dataset *dataset)
 
 void TcustomDBGrid7::pCopiar()
 {
+    QString failure;
     {
         BusyDataset busy(m_dataset);
-        const QString text = m_dataset && m_dataset->isOpen()
-                                 ? GridOutput::clipboardText(*m_dataset, outputColumns()) : QString();
-        if (text.isEmpty())
-            QApplication::clipboard()->clear();
-        else
-            QApplication::clipboard()->setText(text);
-        if (m_dataset && m_dataset->isOpen())
-            m_dataset->first();
+        try {
+            const QString text = m_dataset && m_dataset->isOpen()
+                                     ? GridOutput::clipboardText(*m_dataset, outputColumns()) : QString();
+            QClipboard *clipboard = QApplication::clipboard();
+            if (text.isEmpty())
+                clipboard->clear();
+            else
+                clipboard->setText(text);
+            // The clipboard gives no error of its own: a copy it did not take reads back different.
+            if (clipboard->text() != text)
+                throw UserError(QStringLiteral("No se pudieron copiar los datos al portapapeles ..."));
+            if (m_dataset && m_dataset->isOpen())
+                m_dataset->first();
+        } catch (const UserError &e) {
+            failure = e.message();
+        } catch (const std::exception &e) {
+            failure = QString::fromLocal8Bit(e.what());
+        }
+    }
+    // A copy that failed must not invite the user to paste.
+    if (!failure.isEmpty()) {
+        Messages::showError(failure, this);
+        return;
     }
     Messages::plain(QStringLiteral("Ahora pegue sus datos en la hoja electrónica ..."), this);
 }

@@ -26,13 +26,16 @@ bool TcustomDBGrid7::isFilterable(int logical) const
     if (field < 0 || !m_dataset)
         return false;
     const FieldInfo &f = m_dataset->fieldInfo(field);
-    return !f.calculated && f.type != FieldType::Bytes;
+    return !f.calculated && !f.longText && f.type != FieldType::Bytes;
 }
 
 bool TcustomDBGrid7::isSummable(int logical) const
 {
     const int field = m_model->fieldIndexOfColumn(logical);
-    return field >= 0 && m_dataset && m_dataset->fieldInfo(field).type != FieldType::Bytes;
+    if (field < 0 || !m_dataset)
+        return false;
+    const FieldInfo &f = m_dataset->fieldInfo(field);
+    return !f.longText && f.type != FieldType::Bytes;
 }
 
 TMyEdit *TcustomDBGrid7::filterEdit(int logical) const

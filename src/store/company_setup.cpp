@@ -22,12 +22,6 @@ constexpr int salaryBookLinesPerPage = 20;
 constexpr int salaryBookLineHeight = 30;
 constexpr int rightsCount = 19;
 
-void report(const Progress &progress, const QString &line)
-{
-    if (progress)
-        progress(line);
-}
-
 ConnectionSettings serverOnly(const ConnectionSettings &server)
 {
     ConnectionSettings s = server;
@@ -56,7 +50,7 @@ UpgradeReport runUpgrades(QSqlDatabase c, const Progress &progress)
         [&result](const QString &text) {
             (isHarmlessUpgradeError(text) ? result.harmless : result.failures).append(text);
         },
-        [&progress](const QString &text) { report(progress, text); });
+        progress);
     dact.pActualizar23();
     return result;
 }
@@ -109,16 +103,16 @@ UpgradeReport buildCompany(const ConnectionSettings &server, const QString &data
                            const QString &userName, const QString &password, const Progress &progress)
 {
     ScopedConnection company(companyOf(server, database), QStringLiteral("setup_company"));
-    report(progress, QStringLiteral("Creando las tablas ..."));
+    reportProgress(progress, QStringLiteral("Creando las tablas ..."));
     CompanySchema::createBaseline(company.db());
-    report(progress, QStringLiteral("Actualizando ..."));
+    reportProgress(progress, QStringLiteral("Actualizando ..."));
     const UpgradeReport upgrades = runUpgrades(company.db(), progress);
     if (!upgrades.failures.isEmpty())
         throw UserError(QStringLiteral("La actualización de la base de datos %1 falló: %2")
                             .arg(database, upgrades.failures.first()));
     checkEveryUpgradeApplied(company.db(), database);
 
-    report(progress, QStringLiteral("Registrando la empresa y el usuario %1 ...").arg(userCode));
+    reportProgress(progress, QStringLiteral("Registrando la empresa y el usuario %1 ...").arg(userCode));
     QSqlDatabase c = company.db();
     if (!c.transaction())
         throw UserError(DbConnection::describeError(c.lastError().text()));
@@ -177,7 +171,7 @@ UpgradeReport createCompany(const ConnectionSettings &server, const QString &dat
         throw UserError(QStringLiteral("La base de datos %1 ya existe en el servidor %2:%3; no se modificó.")
                             .arg(database, server.host)
                             .arg(server.port));
-    report(progress, QStringLiteral("Creando la base de datos %1 ...").arg(database));
+    reportProgress(progress, QStringLiteral("Creando la base de datos %1 ...").arg(database));
     CompanySchema::createDatabase(srv.db(), database);
 
     // From here on the database is ours: whatever fails, it goes away again.
@@ -192,7 +186,7 @@ UpgradeReport createCompany(const ConnectionSettings &server, const QString &dat
     };
     try {
         UpgradeReport result = buildCompany(server, database, userCode, userName, password, progress);
-        report(progress, QStringLiteral("Base de datos %1 creada.").arg(database));
+        reportProgress(progress, QStringLiteral("Base de datos %1 creada.").arg(database));
         return result;
     } catch (const UserError &e) {
         dropAndRethrow(e.message());
@@ -213,10 +207,10 @@ UpgradeReport upgradeCompany(const ConnectionSettings &server, const QString &da
                                 .arg(server.port));
     }
     ScopedConnection company(companyOf(server, database), QStringLiteral("setup_company"));
-    report(progress, QStringLiteral("Actualizando la base de datos %1 ...").arg(database));
+    reportProgress(progress, QStringLiteral("Actualizando la base de datos %1 ...").arg(database));
     const UpgradeReport result = runUpgrades(company.db(), progress);
     checkEveryUpgradeApplied(company.db(), database);
-    report(progress, QStringLiteral("Base de datos %1 actualizada.").arg(database));
+    reportProgress(progress, QStringLiteral("Base de datos %1 actualizada.").arg(database));
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "store/db_connection.h"
+#include "store/progress.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -9,8 +10,6 @@
 // Creating a new company database from nothing, and bringing an existing one up to date,
 // outside the program's windows (the command-line tool and the demo company use it).
 namespace CompanySetup {
-
-using Progress = std::function<void(const QString &line)>;
 
 // What the upgrades reported while they ran: each statement the server rejected, split into
 // those the upgrades cause by design (an index or key that an earlier upgrade already made)

@@ -295,3 +295,24 @@ private:
     QSqlDatabase m_db;
     bool m_open = false;
 };
+
+// A pending edit or new row that is cancelled unless posted: the twin of Transaction. A
+// refusal or a failed save anywhere between start and post() leaves the dataset in Browse
+// with nothing written, and the error goes on to the caller.
+//
+//   PendingEdit line(d, PendingEdit::Append);
+//   d.setValue(QStringLiteral("PERSONAL"), code);
+//   line.post();
+class PendingEdit {
+public:
+    enum Start { Edit, Append };
+    explicit PendingEdit(Dataset &dataset, Start start = Edit);   // edit() or append()
+    ~PendingEdit();
+    void post();
+    PendingEdit(const PendingEdit &) = delete;
+    PendingEdit &operator=(const PendingEdit &) = delete;
+
+private:
+    Dataset &m_dataset;
+    bool m_posted = false;
+};

@@ -72,3 +72,28 @@ void Transaction::rollback()
     m_open = false;
     m_db.rollback();
 }
+
+PendingEdit::PendingEdit(Dataset &dataset, Start start) : m_dataset(dataset)
+{
+    if (start == Append)
+        m_dataset.append();
+    else
+        m_dataset.edit();
+}
+
+PendingEdit::~PendingEdit()
+{
+    if (m_posted)
+        return;
+    try {
+        m_dataset.cancel();
+    } catch (...) {
+        // Unwinding already: the first error is the one the user sees.
+    }
+}
+
+void PendingEdit::post()
+{
+    m_dataset.post();
+    m_posted = true;
+}

@@ -21,6 +21,8 @@ TDatos1::TDatos1(QObject *parent)
     SEG.setReadOnly(true);
 
     Dat.setSql(QStringLiteral("SELECT * FROM Datos"));
+    // Reports filter the company row by name; the text never depends on its case.
+    Dat.setFilterCaseInsensitive(true);
     Dat.on(Dataset::NewRecord, [](Dataset &ds) { ds.setValue(QStringLiteral("AltoLineaLibroSalarios"), 30); });
 
     QConf.setSql(QStringLiteral("SELECT * FROM Configuraciones ORDER BY ID"));

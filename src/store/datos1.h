@@ -17,9 +17,9 @@ class TDatos1;
 extern TDatos1 *Datos1;
 
 // Owns the one connection `c` of the session and the datasets every window shares.
-// The rules on the personnel datasets are installed from outside (PersonnelRules::install);
-// other subsystems attach their own modules and register their datasets here, so that they
-// follow the connection when it is opened again.
+// The rules on the shared datasets are installed from outside, by each subsystem's data part at
+// the program's start-up (app/programs/data_startup.h); subsystems also attach their own modules
+// and register their datasets here, so that they follow the connection when it is opened again.
 class TDatos1 : public QObject {
     Q_OBJECT
 public:
@@ -96,6 +96,16 @@ public:
         return nullptr;
     }
 
+    // Work to do each time a company connection is ready, after a schema upgrade the user
+    // asked for and before the user is checked (the report and accounting-link modules are
+    // created here). Subsystems add theirs at start-up; run in the order added.
+    void addServerReadyHook(std::function<void()> hook) { m_serverReadyHooks.append(std::move(hook)); }
+    void runServerReadyHooks() const
+    {
+        for (const auto &hook : m_serverReadyHooks)
+            hook();
+    }
+
     // Announces that employee rows were saved or deleted (lists of other modules reload).
     void notifyEmployeesChanged() { emit employeesChanged(); }
 
@@ -111,4 +121,5 @@ private:
     QString m_connectionName;
     QList<QPointer<Dataset>> m_datasets;
     QList<QPointer<QObject>> m_modules;
+    QList<std::function<void()>> m_serverReadyHooks;
 };

@@ -197,12 +197,9 @@ void fill(QSqlDatabase c)
 }
 
 CompanySetup::UpgradeReport createOrRefresh(const ConnectionSettings &server, const QString &database,
-                                            const CompanySetup::Progress &progress, const ExtraFill &extraFill)
+                                            const Progress &progress, const ExtraFill &extraFill)
 {
-    auto say = [&progress](const QString &line) {
-        if (progress)
-            progress(line);
-    };
+    auto say = [&progress](const QString &line) { reportProgress(progress, line); };
     ConnectionSettings serverOnly = server;
     serverOnly.database.clear();
     CompanySchema::checkDatabaseName(database);

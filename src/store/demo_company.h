@@ -14,12 +14,12 @@ inline const char *const password = "demo2026";
 
 // More demo data that lives above the store (the payrolls), filled after fill() on the run that
 // creates the company, with the company's connection settings.
-using ExtraFill = std::function<void(const ConnectionSettings &company, const CompanySetup::Progress &progress)>;
+using ExtraFill = std::function<void(const ConnectionSettings &company, const Progress &progress)>;
 
 // Returns the upgrade report of the run. On the first run a failure while filling the company
 // (extraFill included) drops the new database again, so that the next run starts afresh.
 CompanySetup::UpgradeReport createOrRefresh(const ConnectionSettings &server, const QString &database,
-                                            const CompanySetup::Progress &progress = {},
+                                            const Progress &progress = {},
                                             const ExtraFill &extraFill = {});
 
 // Fills a freshly created company database with the demo data, in one transaction.

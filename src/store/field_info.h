@@ -26,6 +26,7 @@ struct FieldInfo {
     bool readOnly = false;    // not a column of the updating table (joined, lookup, expression) or declared so
     bool key = false;         // one of the key fields of the updating table
     bool autoValue = false;   // assigned by the server on insert (AUTO_INCREMENT)
+    bool longText = false;    // a TEXT column (a memo): no filter box nor total in the grid
     QString label;            // column title for views; the name when empty
     QString displayFormat;    // optional number/date pattern for views ("###,##0.00", "dd/mm/yyyy")
 

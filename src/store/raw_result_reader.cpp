@@ -187,7 +187,16 @@ FieldType typeOf(const MYSQL_FIELD &f)
     }
 }
 
-FieldInfo describe(const QString &name, FieldType type, qint64 length, int precision, bool autoValue)
+// TEXT columns arrive as the BLOB types without the binary flag.
+bool isLongText(int serverType, FieldType type)
+{
+    return type == FieldType::String
+           && (serverType == MYSQL_TYPE_BLOB || serverType == MYSQL_TYPE_TINY_BLOB
+               || serverType == MYSQL_TYPE_MEDIUM_BLOB || serverType == MYSQL_TYPE_LONG_BLOB);
+}
+
+FieldInfo describe(const QString &name, FieldType type, qint64 length, int precision, bool autoValue,
+                   bool longText)
 {
     FieldInfo info;
     info.name = name;
@@ -199,6 +208,7 @@ FieldInfo describe(const QString &name, FieldType type, qint64 length, int preci
     info.size = type == FieldType::String ? int(length / 4) : int(length);
     info.decimals = type == FieldType::Double ? precision : -1;
     info.autoValue = autoValue;
+    info.longText = longText;
     return info;
 }
 
@@ -248,7 +258,8 @@ FieldInfo fieldInfo(const QSqlField &f)
     case QMetaType::QByteArray: type = FieldType::Bytes; break;
     default: break;
     }
-    return describe(f.name(), type, f.length(), f.precision(), f.isAutoValue());
+    // The Qt driver keeps the server's type number.
+    return describe(f.name(), type, f.length(), f.precision(), f.isAutoValue(), isLongText(f.typeID(), type));
 }
 
 bool stream(const QSqlDatabase &db, const QString &sql, QList<FieldInfo> &fields,
@@ -285,7 +296,7 @@ bool stream(const QSqlDatabase &db, const QString &sql, QList<FieldInfo> &fields
         const MYSQL_FIELD &f = described[i];
         const FieldType type = typeOf(f);
         fields << describe(QString::fromUtf8(f.name, f.name_length), type, qint64(f.length), int(f.decimals),
-                           (f.flags & AUTO_INCREMENT_FLAG) != 0);
+                           (f.flags & AUTO_INCREMENT_FLAG) != 0, isLongText(f.type, type));
         columns.emplace_back(type);
         types.push_back(type);
     }

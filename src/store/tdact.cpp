@@ -24,7 +24,7 @@ QString serverText(const QSqlError &error)
 
 } // namespace
 
-Tdact::Tdact(QSqlDatabase c, TextCallback showError, TextCallback waitText)
+Tdact::Tdact(QSqlDatabase c, TextCallback showError, Progress waitText)
     : m_c(c), m_showError(std::move(showError)), m_waitText(std::move(waitText)),
       m_privateName(DbConnection::uniqueName(QStringLiteral("dact")))
 {
@@ -41,8 +41,7 @@ Tdact::~Tdact()
 
 void Tdact::wait(const QString &text) const
 {
-    if (m_waitText)
-        m_waitText(text);
+    reportProgress(m_waitText, text);
 }
 
 QString Tdact::waitLabel(const SchemaUpgrade &upgrade)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "store/progress.h"
+
 struct SchemaUpgrade;
 
 // The schema upgrade (dact): brings an opened company database up to the structure the program
@@ -17,7 +19,7 @@ public:
     // c: the open shared connection. showError receives, for each statement the server rejects,
     // the Spanish error text (DbConnection::describeError of the server's text). waitText
     // receives the wait window's text of each step. Either may be empty.
-    Tdact(QSqlDatabase c, TextCallback showError, TextCallback waitText);
+    Tdact(QSqlDatabase c, TextCallback showError, Progress waitText);
     ~Tdact();
     Tdact(const Tdact &) = delete;
     Tdact &operator=(const Tdact &) = delete;
@@ -43,7 +45,7 @@ private:
 
     QSqlDatabase m_c;
     TextCallback m_showError;
-    TextCallback m_waitText;
+    Progress m_waitText;
     QString m_privateName;
     QSqlDatabase m_private;
     QList<int> m_applied;

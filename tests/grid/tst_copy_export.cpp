@@ -2,6 +2,8 @@
 #include "grid/filter_edit.h"
 #include "grid/grid_dialogs.h"
 #include "grid_test_helpers.h"
+#include "recording_messages.h"
+#include "store/user_error.h"
 
 #include "controls/messages.h"
 
@@ -111,6 +113,28 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("NOMBRE\tACTIVO\t\r\nAna\t1\t\r\nLuis\t0\t\r\n"));
         QCOMPARE(ds->row(), 0);   // back on the first record
         QCOMPARE(recorder()->texts(), QStringList{"Ahora pegue sus datos en la hoja electrónica ..."});
+    }
+
+    void failedCopyIsShownNotPasted()
+    {
+        // Returning to the first record runs the dataset's after-scroll work, which fails here
+        // as it would with the server gone.
+        auto ds = GridTest::openDataset(QStringLiteral("SELECT 1 AS id UNION ALL SELECT 2"));
+        bool failing = false;
+        ds->on(Dataset::AfterScroll, [&failing](Dataset &) {
+            if (failing)
+                throw UserError(QStringLiteral("Se perdió la conexión con el servidor"));
+        });
+        tDBGrid7 grid;
+        grid.setDataset(ds.get());
+        grid.addColumn(QStringLiteral("id"), QStringLiteral("Código"));
+        ds->last();
+        failing = true;
+        grid.pCopiar();
+        QCOMPARE(recorder()->texts(), QStringList{QStringLiteral("Se perdió la conexión con el servidor.")});
+        QCOMPARE(recorder()->shown.first().icon, QMessageBox::Critical);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!ds->controlsDisabled());
     }
 
     void emptyDatasetEmptiesTheClipboard()

@@ -2,7 +2,7 @@
 #include "grid/grid_demo_window.h"
 #include "grid_test_helpers.h"
 
-#include "controls/messages.h"
+#include "recording_messages.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 #include "grid/filter_edit.h"
 #include "grid_test_helpers.h"
 
-#include "controls/messages.h"
+#include "recording_messages.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -55,6 +55,25 @@ private slots:
         m_grid->setShowFilter(false);
         QVERIFY(!m_grid->filterEdit(colNombres)->isVisible());
         QVERIFY(!m_grid->clearFiltersGlyph()->isVisible());
+    }
+
+    void longTextColumnsHaveNoBoxes()
+    {
+        // COLUMN_DEFAULT is a long text (memo) column of the server's own catalogue.
+        auto ds = GridTest::openDataset(QStringLiteral(
+            "SELECT 1 AS id, TABLE_NAME AS nombre, COLUMN_DEFAULT AS nota FROM information_schema.COLUMNS LIMIT 3"));
+        QVERIFY(ds->fieldInfo(ds->fieldIndex(QStringLiteral("nota"))).longText);
+        QVERIFY(!ds->fieldInfo(ds->fieldIndex(QStringLiteral("nombre"))).longText);
+        tDBGrid7 grid;
+        grid.setShowFilter(true);
+        grid.setDataset(ds.get());
+        grid.addColumn(QStringLiteral("id"), QStringLiteral("Código"), 60);
+        grid.addColumn(QStringLiteral("nombre"), QStringLiteral("Nombre"), 120);
+        grid.addColumn(QStringLiteral("nota"), QStringLiteral("Nota"), 200);
+        QVERIFY(grid.filterEdit(0) && grid.filterEdit(1));
+        QVERIFY(grid.totalsBox(0) && grid.totalsBox(1));
+        QVERIFY(!grid.filterEdit(2));
+        QVERIFY(!grid.totalsBox(2));
     }
 
     void typedFilters_data()
@@ -237,7 +256,7 @@ private slots:
         m_ds->close();
         QCOMPARE(m_grid->statusText(), QStringLiteral("  Inactivo  ..."));
         tDBGrid7 bare;
-        QCOMPARE(bare.statusText(), QStringLiteral("DataSource No Asignado ..."));
+        QCOMPARE(bare.statusText(), QStringLiteral("DataSet No Asignado ..."));
     }
 
     void menuItems()

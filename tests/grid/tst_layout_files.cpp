@@ -2,7 +2,7 @@
 #include "grid/grid_layout_files.h"
 #include "grid_test_helpers.h"
 
-#include "controls/messages.h"
+#include "recording_messages.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,7 @@
 #include "grid/filter_edit.h"
 #include "grid/grid_dialogs.h"
 #include "grid_test_helpers.h"
+#include "recording_messages.h"
 
 #include "controls/messages.h"
 

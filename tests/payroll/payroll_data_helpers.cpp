@@ -1,5 +1,7 @@
 #include "payroll_data_helpers.h"
 
+#include "data_startup.h"
+
 #include "store/user_error.h"
 
 #include <QSqlQuery>
@@ -15,7 +17,7 @@ PayrollFixture::PayrollFixture()
     m_company->addUser(QStringLiteral("CONT"), QStringLiteral("x"), false, {7, 11});
     m_company->addUser(QStringLiteral("AUD"), QStringLiteral("x"), false, {7, 13});
     m_company->addUser(QStringLiteral("HIST"), QStringLiteral("x"), false, {7, 8, 19});
-    m_datos = std::make_unique<TDatos1>();
+    m_datos = DataStartup::createDatos1();
     m_datos->connect(m_company->settings());
     signInAs(QStringLiteral("ADMIN"));
 }

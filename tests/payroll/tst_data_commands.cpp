@@ -1,3 +1,4 @@
+#include "program_fixture.h"
 #include "test_company.h"
 
 #include "payroll/data/payroll_commands.h"
@@ -64,11 +65,9 @@ int TestDataCommands::run(const QString &user, QStringList arguments)
     io.out = [this](const QString &line) { m_out << line; };
     io.err = [this](const QString &line) { m_err << line; };
     io.askPassword = [](const QString &) -> QString { throw UserError(QStringLiteral("sin terminal")); };
-    const int code = PayrollCommands::run(arguments, io);
-    // The command's own data module is gone with it.
-    if (Datos1)
-        qWarning("Datos1 outlived the command");
-    return code;
+    // As pagora-cli runs it: the data module of the start-up, for this one command.
+    const auto datos1 = DataStartup::createDatos1();
+    return PayrollCommands::run(arguments, io);
 }
 
 void TestDataCommands::badCommandLines_data()

@@ -147,7 +147,7 @@ void TestDataGeneration::chosenDepartmentsAndActiveEmployeesOnly()
     const int created = generateLines(p, GenerationMode::Month,
                                       {{a, QStringLiteral("A"), true}, {b, QStringLiteral("B"), false},
                                        {c, QStringLiteral("C"), true}},
-                                      [&steps](int done, int total) { steps << std::pair{done, total}; });
+                                      [&steps](const ProgressStep &s) { steps << std::pair{s.done, s.total}; });
     QCOMPARE(created, 3);
     QCOMPARE(steps, (QList<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
     QList<int> got;
@@ -275,7 +275,7 @@ void TestDataGeneration::updateAllStopsAtTheFirstRefusal()
     p.Pla.setValue(QStringLiteral("ExtrasBase"), 2.0);
     p.Pla.post();
     QList<std::pair<int, int>> steps;
-    const QString error = refusal([&] { updateAllLines(p, [&steps](int d, int t) { steps << std::pair{d, t}; }); });
+    const QString error = refusal([&] { updateAllLines(p, [&steps](const ProgressStep &s) { steps << std::pair{s.done, s.total}; }); });
     QVERIFY(error.contains(QStringLiteral("Factor/Días base")));
     QCOMPARE(steps, (QList<std::pair<int, int>>{{1, 3}}));
     QCOMPARE(p.DPla.state(), Dataset::Browse);

@@ -4,6 +4,7 @@
 #include "store/company_schema.h"
 #include "store/demo_company.h"
 #include "store/scoped_connection.h"
+#include "program_fixture.h"
 #include "test_server.h"
 
 #include <QSqlQuery>
@@ -40,8 +41,10 @@ private:
 void TestDemoPayrolls::initTestCase()
 {
     m_name = TestServer::uniqueDatabaseName(QStringLiteral("demo_pla"));
+    // As pagora-cli demo runs it: the data module of the start-up.
+    const auto datos1 = DataStartup::createDatos1();
     const auto report = DemoCompany::createOrRefresh(TestServer::settings(), m_name,
-                                                     [this](const QString &line) { m_progress << line; },
+                                                     [this](const ProgressStep &step) { m_progress << step.text; },
                                                      PayrollDemo::fillCompany);
     QVERIFY2(report.failures.isEmpty(), qPrintable(report.failures.join(QLatin1Char('\n'))));
     m_c = std::make_unique<ScopedConnection>(TestServer::settings(m_name), QStringLiteral("demo_pla"));
@@ -187,7 +190,7 @@ void TestDemoPayrolls::aLaterRunLeavesThePayrollsAlone()
     bool filledAgain = false;
     const auto report = DemoCompany::createOrRefresh(
         TestServer::settings(), m_name, {},
-        [&filledAgain](const ConnectionSettings &, const CompanySetup::Progress &) { filledAgain = true; });
+        [&filledAgain](const ConnectionSettings &, const Progress &) { filledAgain = true; });
     QVERIFY(report.failures.isEmpty());
     QVERIFY(!filledAgain);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM pla")).toInt(), PayrollDemo::lastMonth);

@@ -6,7 +6,7 @@
 #include "payroll/windows/department_selection_dialog.h"
 #include "payroll/windows/payroll_category_dialog.h"
 #include "payroll/windows/payroll_selection_dialog.h"
-#include "personnel/selection_grid_colors.h"
+#include "grid/selection_grid_colors.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -1,9 +1,10 @@
 #include "controls/messages.h"
 #include "grid/dbgrid7.h"
 #include "grid/grid_model.h"
-#include "personnel/employee_search_dialog.h"
-#include "personnel/selection_grid_colors.h"
+#include "personnel/windows/employee_search_dialog.h"
+#include "grid/selection_grid_colors.h"
 #include "store/datos1.h"
+#include "program_fixture.h"
 #include "test_company.h"
 
 #include <QCheckBox>
@@ -46,7 +47,7 @@ void TestEmployeeSearch::initTestCase()
 {
     m_messages = installRecordingMessages();
     m_company = std::make_unique<TestCompany>();
-    m_datos = std::make_unique<TDatos1>();
+    m_datos = DataStartup::createDatos1();
     m_datos->connect(m_company->settings());
 
     m_ana = m_company->addEmployee({{"apellido", "Pérez"}, {"nombre", "Ana"}, {"Sueldos", 4500.5},

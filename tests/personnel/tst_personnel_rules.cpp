@@ -1,6 +1,7 @@
+#include "program_fixture.h"
 #include "test_company.h"
 
-#include "personnel/personnel_rules.h"
+#include "personnel/data/personnel_rules.h"
 #include "store/datos1.h"
 #include "store/user_error.h"
 
@@ -91,10 +92,10 @@ void TestPersonnelRules::initTestCase()
     m_company->addUser(QStringLiteral("PERSONAL"), QStringLiteral("x"), false, {15});
     m_company->addUser(QStringLiteral("PUESTOS"), QStringLiteral("x"), false, {3});
     m_company->addUser(QStringLiteral("DEPTOS"), QStringLiteral("x"), false, {18});
-    m_data = std::make_unique<TDatos1>();
+    // The data module as every program starts it, its rules installed by the start-up.
+    m_data = DataStartup::createDatos1();
     m_data->connect(m_company->settings());
-    PersonnelRules::install(*m_data);
-    PersonnelRules::install(*m_data);   // installing twice must not double the rules
+    DataStartup::install(*m_data);   // installing twice must not double the rules
 }
 
 void TestPersonnelRules::cleanupTestCase()

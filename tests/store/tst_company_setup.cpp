@@ -59,7 +59,7 @@ private slots:
         QStringList lines;
         const CompanySetup::UpgradeReport report = CompanySetup::createCompany(
             TestServer::settings(), name, QStringLiteral("JEFE"), QStringLiteral("Ana Pérez"), password,
-            [&lines](const QString &line) { lines.append(line); });
+            [&lines](const ProgressStep &step) { lines.append(step.text); });
         QVERIFY2(report.failures.isEmpty(), qPrintable(report.failures.join(QLatin1Char('\n'))));
         QVERIFY(!lines.isEmpty());
 
@@ -110,7 +110,7 @@ private slots:
         bool progressed = false;
         try {
             CompanySetup::createCompany(TestServer::settings(), asked, QStringLiteral("X"), QStringLiteral("X"),
-                                        QStringLiteral("x"), [&progressed](const QString &) { progressed = true; });
+                                        QStringLiteral("x"), [&progressed](const ProgressStep &) { progressed = true; });
             QFAIL("an existing database was accepted");
         } catch (const UserError &e) {
             QVERIFY2(e.message().contains(QStringLiteral("ya existe")), qPrintable(e.message()));
@@ -138,8 +138,8 @@ private slots:
         const QString name = newName(QStringLiteral("cs_fail"));
         try {
             CompanySetup::createCompany(TestServer::settings(), name, QStringLiteral("JEFE"), QStringLiteral("Jefe"),
-                                        QStringLiteral("x"), [&stopAt](const QString &line) {
-                                            if (line.startsWith(stopAt))
+                                        QStringLiteral("x"), [&stopAt](const ProgressStep &step) {
+                                            if (step.text.startsWith(stopAt))
                                                 throw UserError(QStringLiteral("interrumpido"));
                                         });
             QFAIL("the interruption was not passed on");
@@ -198,7 +198,7 @@ private slots:
         }
         QStringList lines;
         const auto second = DemoCompany::createOrRefresh(TestServer::settings(), name,
-                                                         [&lines](const QString &line) { lines.append(line); });
+                                                         [&lines](const ProgressStep &step) { lines.append(step.text); });
         QVERIFY2(second.failures.isEmpty(), qPrintable(second.failures.join(QLatin1Char('\n'))));
         QVERIFY(second.harmless.isEmpty()); // every upgrade had run: no statement was sent again
         ScopedConnection c(TestServer::settings(name), QStringLiteral("setup_test_demo"));

@@ -39,6 +39,7 @@ private slots:
     void equalOrderListedByName();
     void newUserDefaultsAndHashedPassword();
     void newCompanyRowDefaults();
+    void companyRowFilterIgnoresCase();
     void serverRejectionLeavesRowInEdit();
     void permitsByWholeDays();
     void attachedModuleAndItsDatasets();
@@ -345,6 +346,22 @@ void TestDatos1::newCompanyRowDefaults()
     dat.insert();
     QCOMPARE(dat.field(QStringLiteral("AltoLineaLibroSalarios")).asInt(), 30);
     dat.cancel();
+    dat.close();
+}
+
+void TestDatos1::companyRowFilterIgnoresCase()
+{
+    if (m_company->scalar(QStringLiteral("SELECT COUNT(*) FROM Datos")).toInt() == 0)
+        m_company->insertRow(QStringLiteral("Datos"), {{QStringLiteral("RazonSocial"), QStringLiteral("x")}});
+    m_company->exec(QStringLiteral("UPDATE Datos SET RazonSocial = 'Agrícola El Progreso, S.A.'"));
+    Dataset &dat = m_data->Dat;
+    dat.close();
+    dat.open();
+    dat.setFilter(QStringLiteral("RazonSocial = \"AGRÍCOLA EL PROGRESO, S.A.\""));
+    dat.setFiltered(true);
+    QCOMPARE(dat.recordCount(), 1);
+    dat.setFiltered(false);
+    dat.setFilter(QString());
     dat.close();
 }
 

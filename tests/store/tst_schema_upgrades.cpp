@@ -19,7 +19,7 @@ struct RunLog {
     {
         Tdact dact(
             c, [this](const QString &e) { entries << QStringLiteral("error: ") + e; },
-            [this](const QString &t) { entries << QStringLiteral("wait: ") + t; });
+            [this](const ProgressStep &t) { entries << QStringLiteral("wait: ") + t.text; });
         dact.pActualizar23();
     }
     QStringList waits() const

@@ -1,13 +1,32 @@
 #pragma once
 #include "controls/messages.h"
 
+#include <QList>
+#include <QStringList>
+
+// A scripted service for tests: records every message and answers from a queue.
+class RecordingMessageService : public MessageService {
+public:
+    struct Shown {
+        QString text;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+    };
+    QList<Shown> shown;
+    QList<QMessageBox::StandardButton> answers;   // taken in order; default Ok (or Yes)
+    QStringList inputAnswers;                     // for inputText; empty list = cancel
+    QStringList fileAnswers;                      // for open/save file; empty list = cancel
+
+    QMessageBox::StandardButton message(QWidget *, const QString &text, QMessageBox::Icon icon,
+                                        QMessageBox::StandardButtons buttons) override;
+    bool inputText(QWidget *, const QString &, const QString &, QString *value) override;
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override;
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override;
+
+    QStringList texts() const;
+};
+
 // Installs a fresh recording message service for one test and returns it, so the test can
 // read what would have been shown and queue its answers. Messages::setService(nullptr)
 // puts the real dialogs back.
-inline RecordingMessageService *installRecordingMessages()
-{
-    auto recording = std::make_unique<RecordingMessageService>();
-    RecordingMessageService *installed = recording.get();
-    Messages::setService(std::move(recording));
-    return installed;
-}
+RecordingMessageService *installRecordingMessages();

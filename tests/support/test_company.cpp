@@ -95,7 +95,7 @@ void TestCompany::upgrade()
 {
     Tdact dact(
         db(), [this](const QString &e) { m_upgradeErrors << e; },
-        [this](const QString &t) { m_waitTexts << t; });
+        [this](const ProgressStep &t) { m_waitTexts << t.text; });
     dact.pActualizar23();
 }
 

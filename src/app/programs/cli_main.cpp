@@ -2,11 +2,13 @@
 #include "cli_options.h"
 #include "cli_payroll.h"
 #include "cli_password.h"
+#include "data_startup.h"
 
 #include "payroll/data/payroll_demo.h"
 #include "store/clock_samples.h"
 #include "store/company_schema.h"
 #include "store/company_setup.h"
+#include "store/datos1.h"
 #include "store/demo_company.h"
 #include "store/scoped_connection.h"
 #include "store/server_login.h"
@@ -29,9 +31,9 @@ void printLine(std::FILE *stream, QString line)
     std::fflush(stream);
 }
 
-void progress(const QString &line)
+void progress(const ProgressStep &step)
 {
-    printLine(stdout, line);
+    printLine(stdout, step.text);
 }
 
 void printUpgradeReport(const CompanySetup::UpgradeReport &report, bool verbose)
@@ -96,7 +98,7 @@ int demo(const CliOptions &options)
 int clockSamples(const CliOptions &options)
 {
     for (const QString &path : ClockSamples::write(options.folder))
-        progress(QStringLiteral("Escrito %1").arg(QDir::toNativeSeparators(path)));
+        printLine(stdout, QStringLiteral("Escrito %1").arg(QDir::toNativeSeparators(path)));
     return 0;
 }
 
@@ -106,6 +108,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pagora-cli"));
+    // The same data module and rules as the desktop program.
+    const auto datos1 = DataStartup::createDatos1();
 
     // Payroll commands parse their own options.
     if (app.arguments().value(1) == QLatin1String("planilla"))

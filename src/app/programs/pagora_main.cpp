@@ -1,11 +1,9 @@
-#include "app/fmain.h"
-#include "app/pagora_application.h"
-#include "app/splash.h"
+#include "app/shell/main_window.h"
+#include "app/shell/pagora_application.h"
+#include "app/shell/splash.h"
 #include "program_startup.h"
-#include "store/datos1.h"
 
 #include <QLabel>
-#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -16,14 +14,9 @@ int main(int argc, char *argv[])
     splash->status->setText(QStringLiteral("Cargando ... Espere un momento por favor"));
     splash->repaint();
 
-    QTranslator qtSpanish;
-    ProgramStartup::setUpApplication(qtSpanish);
-
-    TFMain mainWindow;
-    TDatos1 datos1;
-    ProgramStartup::setUpMainWindow(mainWindow);
-    splash->setMainWindow(&mainWindow);
-    mainWindow.show();
+    ProgramStartup::Program program;
+    splash->setMainWindow(&program.mainWindow());
+    program.mainWindow().show();
 
     return app.exec();
 }

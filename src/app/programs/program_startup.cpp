@@ -1,14 +1,17 @@
 #include "program_startup.h"
 
-#include "app/app_windows.h"
-#include "app/fmain.h"
-#include "app/session.h"
-#include "app/tfusuarios.h"
+#include "app/shell/main_window.h"
+#include "app/shell/session.h"
+#include "app/shell/shell_windows.h"
+#include "app/shell/users_window.h"
+#include "data_startup.h"
+#include "payroll/windows/payroll_windows.h"
+#include "personnel/windows/personnel_windows.h"
+#include "store/datos1.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 namespace ProgramStartup {
 
@@ -21,12 +24,24 @@ void setUpApplication(QTranslator &spanish)
         QApplication::installTranslator(&spanish);
 }
 
-void setUpMainWindow(TFMain &mainWindow)
+Program::Program()
 {
-    Session::install(&mainWindow);
-    registerShellWindows(mainWindow);
-    registerUserWindows(mainWindow);
-    // Windows of the subsystems register their commands here as they arrive.
+    setUpApplication(m_spanish);
+    m_datos = DataStartup::createDatos1();
+    m_mainWindow = std::make_unique<TFMain>();
+    Session::install(m_mainWindow.get());
+    registerShellWindows(*m_mainWindow);
+    registerUserWindows(*m_mainWindow);
+    PersonnelWindows::install(*m_mainWindow);
+    PayrollWindows::install(*m_mainWindow);
+}
+
+Program::~Program()
+{
+    // Child windows may still hold datasets of Datos1: they go first.
+    m_mainWindow.reset();
+    m_datos.reset();
+    QApplication::removeTranslator(&m_spanish);
 }
 
 }

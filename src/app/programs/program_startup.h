@@ -1,17 +1,41 @@
 #pragma once
+#include <QTranslator>
 
-class QTranslator;
+#include <memory>
+
+class TDatos1;
 class TFMain;
 
-// The start-up the program and the picture taker share, so that the pictures show the
-// program as it runs.
+// The desktop program as it starts, shared by the program, the picture taker and the tests
+// of windows: the application's name and title ("Pagora"), Qt's own dialogs in Spanish, the
+// shared data module from the data start-up (data_startup.h), and the main window with the
+// session's hooks and the commands of the shell and of every subsystem.
+//
+//   PagoraApplication app(argc, argv);
+//   ProgramStartup::Program program;
+//   program.mainWindow().show();
+//
+// Needs the application object. The main window goes before the data module.
 namespace ProgramStartup {
 
-// The name every message box shows as its caption, and Qt's own dialogs in Spanish
-// ("Aceptar", "Cancelar") through `spanish`, which must live as long as the application.
+// The application's name and title, which the sign-in settings file is named after, and the
+// Spanish translation of Qt's dialogs ("Aceptar", "Cancelar").
 void setUpApplication(QTranslator &spanish);
 
-// The session's hooks and every window command of the main window.
-void setUpMainWindow(TFMain &mainWindow);
+class Program {
+public:
+    Program();
+    ~Program();
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    TFMain &mainWindow() { return *m_mainWindow; }
+    TDatos1 &datos() { return *m_datos; }
+
+private:
+    QTranslator m_spanish;
+    std::unique_ptr<TDatos1> m_datos;
+    std::unique_ptr<TFMain> m_mainWindow;
+};
 
 }

@@ -1,19 +1,19 @@
 // Takes pictures of the program's windows for a look over the finished screens: signs in
 // to a company, opens every registered command's window and saves one PNG per window.
 // Run by scripts/screenshots.sh; the folder is the first argument.
-#include "app/about_window.h"
-#include "app/fmain.h"
-#include "app/pagora_application.h"
-#include "app/session.h"
-#include "app/sign_in_dialog.h"
-#include "app/splash.h"
-#include "app/tfselusuarios.h"
+#include "app/shell/about_window.h"
+#include "app/shell/main_window.h"
+#include "app/shell/pagora_application.h"
+#include "app/shell/session.h"
+#include "app/shell/sign_in_dialog.h"
+#include "app/shell/splash.h"
+#include "app/shell/user_chooser.h"
 #include "controls/ribbon.h"
 #include "grid/filter_edit.h"
 #include "grid/grid_demo_window.h"
 #include "payroll/data/payroll_data.h"
 #include "payroll/windows/payroll_selection_dialog.h"
-#include "personnel/employee_search_dialog.h"
+#include "personnel/windows/employee_search_dialog.h"
 #include "program_startup.h"
 #include "store/datos1.h"
 
@@ -24,7 +24,6 @@
 #include <QPixmap>
 #include <QTextStream>
 #include <QTest>
-#include <QTranslator>
 
 namespace {
 
@@ -60,12 +59,8 @@ int main(int argc, char *argv[])
     folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/pagora-screenshots");
     QDir().mkpath(folder);
 
-    QTranslator qtSpanish;
-    ProgramStartup::setUpApplication(qtSpanish);
-
-    TFMain mainWindow;
-    TDatos1 datos1;
-    ProgramStartup::setUpMainWindow(mainWindow);
+    ProgramStartup::Program program;
+    TFMain &mainWindow = program.mainWindow();
     mainWindow.resize(1400, 820);
     mainWindow.show();
 

@@ -401,8 +401,12 @@ int run(const QStringList &arguments, const Io &io)
         settings.database = target.database;
         const QString secret = password(c, user, io);
 
-        TDatos1 datos;
+        // The program's own data module, with every rule the start-up installed.
+        if (!Datos1)
+            throw UserError(QStringLiteral("El módulo de datos no está disponible"));
+        TDatos1 &datos = *Datos1;
         datos.connect(settings);
+        datos.runServerReadyHooks();
         if (!datos.signIn(user, secret))
             throw UserError(QStringLiteral("CREDENCIALES INVÁLIDAS O USUARIO INACTIVO ..."));
         // The payroll window asks for right 7 before anything else.

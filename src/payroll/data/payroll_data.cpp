@@ -597,7 +597,7 @@ PayrollData &Payroll()
         throw UserError(QStringLiteral("El módulo de datos no está disponible"));
     if (PayrollData *payroll = Datos1->module<PayrollData>())
         return *payroll;
-    auto *payroll = new PayrollData(*Datos1);
-    Datos1->attachModule(payroll);
-    return *payroll;
+    // The program's start-up attaches it (payroll_module.h); a data module made any other
+    // way would run without the rules the programs run.
+    throw UserError(QStringLiteral("El módulo de planillas no está instalado"));
 }

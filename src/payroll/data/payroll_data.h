@@ -10,7 +10,7 @@
 class TDatos1;
 
 // The payroll datasets of the shared data module and their rules. One instance, attached to
-// Datos1 (Payroll() finds or creates it); its datasets follow Datos1's connection.
+// Datos1 (attached by PayrollModule::install, found by Payroll()); its datasets follow Datos1's connection.
 //
 //   Pla          one header, by the parameter idpla
 //   DPla         the lines of the header in Pla (detail IDPLA -> PLAID), joined to the employee
@@ -119,5 +119,5 @@ private:
     TDatos1 &m_datos;
 };
 
-// The payroll module of Datos1, created and attached on first use. Datos1 must exist.
+// The payroll module of Datos1, attached by the program's start-up (PayrollModule::install).
 PayrollData &Payroll();

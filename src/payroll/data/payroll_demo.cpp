@@ -169,8 +169,7 @@ int fill(PayrollData &p, const Progress &progress)
     for (int month = firstMonth; month <= lastMonth; ++month) {
         const int made = fillMonth(p, employees, month);
         lines += made;
-        if (progress)
-            progress(QStringLiteral("Planilla de %1 %2: %3 recibos%4.")
+        reportProgress(progress, QStringLiteral("Planilla de %1 %2: %3 recibos%4.")
                          .arg(QLatin1String(monthNames[month - 1]))
                          .arg(year)
                          .arg(made)
@@ -182,11 +181,18 @@ int fill(PayrollData &p, const Progress &progress)
 
 void fillCompany(const ConnectionSettings &company, const Progress &progress)
 {
-    // The rules read the session of the one shared data module.
-    if (Datos1)
+    // The rules read the session of the one shared data module, which the program's start-up
+    // made; a module already in a session is not taken over.
+    if (!Datos1)
+        throw UserError(QStringLiteral("El módulo de datos no está disponible"));
+    if (Datos1->isConnected())
         throw UserError(QStringLiteral("Las planillas de demostración se cargan antes de abrir una sesión."));
-    TDatos1 datos;
+    TDatos1 &datos = *Datos1;
     datos.connect(company);
+    struct Disconnect {
+        TDatos1 &datos;
+        ~Disconnect() { datos.disconnect(); }
+    } disconnectAfter{datos};
     if (!datos.loadSEG(QString::fromUtf8(DemoCompany::userCode)))
         throw UserError(QStringLiteral("La empresa de demostración no tiene el usuario %1.")
                             .arg(QString::fromUtf8(DemoCompany::userCode)));

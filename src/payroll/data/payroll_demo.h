@@ -1,4 +1,5 @@
 #pragma once
+#include "store/progress.h"
 #include "store/db_connection.h"
 
 #include <QString>
@@ -19,14 +20,12 @@ constexpr int year = 2026;
 constexpr int firstMonth = 1;
 constexpr int lastMonth = 11;
 
-using Progress = std::function<void(const QString &line)>;
-
 // Fills the company that `p` is connected to. The signed-in user must hold rights 8, 11, 12,
 // 13 and 19 (the demo administrator is a programmer). Returns the number of lines made.
 int fill(PayrollData &p, const Progress &progress = {});
 
-// Connects a shared data module of its own to the company, signs in the demo administrator
-// and fills the company. For the command line, where no shared data module exists yet.
+// Connects the program's shared data module (not yet in a session) to the company, signs in
+// the demo administrator, fills the company and disconnects again. For the command line.
 void fillCompany(const ConnectionSettings &company, const Progress &progress = {});
 
 }

@@ -28,25 +28,20 @@ double copied(double amount, bool halve = false)
 void insertRegularLine(PayrollData &p, const EmployeePay &e, bool halfMonth)
 {
     Dataset &d = p.DPla;
-    d.append();
-    try {
-        d.setValue(QStringLiteral("PERSONAL"), e.codemp);
-        d.setValue(QStringLiteral("PerBase"), copied(e.PerBase));
-        d.setValue(QStringLiteral("PerTrab"), copied(e.PerTrab, halfMonth));
-        d.setValue(QStringLiteral("eDescLey"), copied(e.DescLey, halfMonth));
-        d.setValue(QStringLiteral("iBonifi"), copied(e.Bonificacion, halfMonth));
-        d.setValue(QStringLiteral("Caja_Ahorro"), copied(e.caja_ahorro, halfMonth));
-        d.setValue(QStringLiteral("iOtBonifi"), copied(e.otBonificacion, halfMonth));
-        d.setValue(QStringLiteral("iBase"), copied(e.Sueldos));
-        d.setValue(QStringLiteral("pIgss"), p.Pla.value(QStringLiteral("PorLabIGSS")).toDouble());
-        d.setValue(QStringLiteral("pIrtra"), p.Pla.value(QStringLiteral("pIrtra")).toDouble());
-        d.setValue(QStringLiteral("pIntecap"), p.Pla.value(QStringLiteral("pIntecap")).toDouble());
-        d.setValue(QStringLiteral("CalculoManual"), 0);
-        d.post();
-    } catch (...) {
-        d.cancel();
-        throw;
-    }
+    PendingEdit line(d, PendingEdit::Append);
+    d.setValue(QStringLiteral("PERSONAL"), e.codemp);
+    d.setValue(QStringLiteral("PerBase"), copied(e.PerBase));
+    d.setValue(QStringLiteral("PerTrab"), copied(e.PerTrab, halfMonth));
+    d.setValue(QStringLiteral("eDescLey"), copied(e.DescLey, halfMonth));
+    d.setValue(QStringLiteral("iBonifi"), copied(e.Bonificacion, halfMonth));
+    d.setValue(QStringLiteral("Caja_Ahorro"), copied(e.caja_ahorro, halfMonth));
+    d.setValue(QStringLiteral("iOtBonifi"), copied(e.otBonificacion, halfMonth));
+    d.setValue(QStringLiteral("iBase"), copied(e.Sueldos));
+    d.setValue(QStringLiteral("pIgss"), p.Pla.value(QStringLiteral("PorLabIGSS")).toDouble());
+    d.setValue(QStringLiteral("pIrtra"), p.Pla.value(QStringLiteral("pIrtra")).toDouble());
+    d.setValue(QStringLiteral("pIntecap"), p.Pla.value(QStringLiteral("pIntecap")).toDouble());
+    d.setValue(QStringLiteral("CalculoManual"), 0);
+    line.post();
 }
 
 // Inserts and saves an aguinaldo receipt: half of the employee's average month of the period.
@@ -55,22 +50,17 @@ void insertAguinaldoLine(PayrollData &p, int codemp)
     const double amount =
         aguinaldoAmount(p.headerSettings(), p.aguinaldoSums(codemp, p.bonusPeriodStart(), p.bonusPeriodEnd()));
     Dataset &d = p.DPla;
-    d.append();
-    try {
-        d.setValue(QStringLiteral("PERSONAL"), codemp);
-        d.setValue(QStringLiteral("eDescLey"), 0);
-        d.setValue(QStringLiteral("PerBase"), 31);
-        d.setValue(QStringLiteral("PerTrab"), 31);
-        d.setValue(QStringLiteral("iBonifi"), 0);
-        d.setValue(QStringLiteral("iOtBonifi"), 0);
-        d.setValue(QStringLiteral("iBase"), 0);
-        d.setValue(QStringLiteral("iAguinaldo"), amount);
-        d.setValue(QStringLiteral("Devengado"), amount);
-        d.post();
-    } catch (...) {
-        d.cancel();
-        throw;
-    }
+    PendingEdit line(d, PendingEdit::Append);
+    d.setValue(QStringLiteral("PERSONAL"), codemp);
+    d.setValue(QStringLiteral("eDescLey"), 0);
+    d.setValue(QStringLiteral("PerBase"), 31);
+    d.setValue(QStringLiteral("PerTrab"), 31);
+    d.setValue(QStringLiteral("iBonifi"), 0);
+    d.setValue(QStringLiteral("iOtBonifi"), 0);
+    d.setValue(QStringLiteral("iBase"), 0);
+    d.setValue(QStringLiteral("iAguinaldo"), amount);
+    d.setValue(QStringLiteral("Devengado"), amount);
+    line.post();
 }
 
 } // namespace
@@ -134,8 +124,7 @@ int generateLines(PayrollData &p, GenerationMode mode, const QList<DepartmentRow
                 }
                 p.pers4.close();
             }
-            if (progress)
-                progress(i + 1, int(rows.size()));
+            reportProgress(progress, i + 1, int(rows.size()));
         }
         batch.finish();
     } catch (...) {

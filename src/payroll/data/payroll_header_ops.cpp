@@ -107,17 +107,14 @@ void sign(PayrollData &p, Signature which)
         throw UserError(PayrollTexts::noSignRight);
     p.Pla.checkBrowseMode();
     // The bypass lasts for this one change only, whatever happens.
-    p.b_mpla = true;
-    try {
-        p.Pla.edit();
-        p.Pla.setValue(column, p.userCode());
-        p.Pla.post();
-    } catch (...) {
-        p.b_mpla = false;
-        p.Pla.cancel();
-        throw;
-    }
-    p.b_mpla = false;
+    struct Bypass {
+        bool &flag;
+        explicit Bypass(bool &f) : flag(f) { flag = true; }
+        ~Bypass() { flag = false; }
+    } bypass(p.b_mpla);
+    PendingEdit signature(p.Pla);
+    p.Pla.setValue(column, p.userCode());
+    signature.post();
 }
 
 bool toggleHistorical(PayrollData &p)

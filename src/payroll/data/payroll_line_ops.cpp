@@ -41,15 +41,10 @@ void editLine(PayrollData &p, int detplaid, const QVariantMap &values)
 {
     locateLine(p, detplaid);
     Dataset &d = p.DPla;
-    d.edit();
-    try {
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            d.setValue(it.key(), it.value());
-        d.post();
-    } catch (...) {
-        d.cancel();
-        throw;
-    }
+    PendingEdit line(d);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        d.setValue(it.key(), it.value());
+    line.post();
     p.sumdatospcor.refresh();
 }
 
@@ -65,17 +60,10 @@ int updateAllLines(PayrollData &p, const Progress &progress)
     try {
         for (d.first(); !d.eof(); d.next()) {
             batch.begin();
-            d.edit();
-            try {
-                d.post();
-            } catch (...) {
-                d.cancel();
-                throw;
-            }
+            PendingEdit(d).post();
             batch.saved();
             ++saved;
-            if (progress)
-                progress(saved, total);
+            reportProgress(progress, saved, total);
         }
         batch.finish();
     } catch (...) {

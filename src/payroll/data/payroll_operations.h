@@ -1,4 +1,5 @@
 #pragma once
+#include "store/progress.h"
 #include "store/employee_pay.h"
 
 #include <QDate>
@@ -16,9 +17,6 @@ class PayrollData;
 // search) are the caller's, made before calling; refusals are UserError with the program's
 // text, shown by the caller. The datasets are left as the window expects them afterwards.
 namespace PayrollOps {
-
-// Reports progress of a long loop: `done` of `total` steps.
-using Progress = std::function<void(int done, int total)>;
 
 // ---- headers ----
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "payroll/data/payroll_operations.h"
-#include "app/tadia.h"
+#include "app/kit/dialog_window.h"
 
 class PayrollData;
 class QListWidget;

@@ -5,7 +5,7 @@
 #include "payroll/data/payroll_data.h"
 #include "payroll/data/payroll_operations.h"
 #include "payroll/data/payroll_texts.h"
-#include "personnel/selection_grid_colors.h"
+#include "grid/selection_grid_colors.h"
 
 #include <QDate>
 #include <QHBoxLayout>

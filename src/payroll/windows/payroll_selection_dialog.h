@@ -1,5 +1,5 @@
 #pragma once
-#include "app/tadia.h"
+#include "app/kit/dialog_window.h"
 #include "store/dataset.h"
 
 class PayrollData;

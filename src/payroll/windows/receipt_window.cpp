@@ -1,6 +1,6 @@
 #include "payroll/windows/receipt_window.h"
 
-#include "app/control_preparation.h"
+#include "app/kit/control_preparation.h"
 #include "controls/binders.h"
 #include "controls/messages.h"
 #include "payroll/data/payroll_data.h"

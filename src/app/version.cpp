@@ -1,6 +1,0 @@
-#include "app/version.h"
-
-QString programVersion()
-{
-    return QStringLiteral(PAGORA_VERSION);
-}

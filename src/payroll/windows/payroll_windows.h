@@ -1,0 +1,9 @@
+#pragma once
+
+class WindowHost;
+
+// The payroll subsystem's window part: registers the commands of its windows with their
+// rights on the main window. Called by the program's start-up after the data part.
+namespace PayrollWindows {
+void install(WindowHost &host);
+}

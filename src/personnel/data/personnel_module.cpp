@@ -1,0 +1,12 @@
+#include "personnel/data/personnel_module.h"
+
+#include "personnel/data/personnel_rules.h"
+
+namespace PersonnelModule {
+
+void install(TDatos1 &datos)
+{
+    PersonnelRules::install(datos);
+}
+
+}

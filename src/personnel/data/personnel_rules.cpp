@@ -1,0 +1,242 @@
+#include "personnel/data/personnel_rules.h"
+
+#include "store/datos1.h"
+#include "store/user_error.h"
+
+#include <cmath>
+
+namespace {
+
+// Rights numbers of the users table.
+constexpr int rightPositions = 3;
+constexpr int rightPersonnel = 15;
+constexpr int rightDepartments = 18;
+
+const char *const installedMark = "pagoraPersonnelRules";
+
+// A code column that is empty or 0 counts as not chosen.
+bool unset(Dataset &ds, const QString &name)
+{
+    const Field f = ds.field(name);
+    return f.isNull() || f.asInt() == 0;
+}
+
+// Refuses unless the signed-in user has the right, before each kind of change.
+void guard(TDatos1 &data, Dataset &ds, int right, std::initializer_list<Dataset::Event> events)
+{
+    for (Dataset::Event e : events)
+        ds.on(e, [&data, right](Dataset &) { data.DetPermiso(right, true); });
+}
+
+bool exists(TDatos1 &data, const QString &sql, const QVariant &id)
+{
+    return !Dataset::scalar(data.c(), sql, {{QStringLiteral("id"), id}}).isNull();
+}
+
+void installEmployee(TDatos1 &data)
+{
+    Dataset &pers = data.Pers;
+    guard(data, pers, rightPersonnel, {Dataset::BeforeInsert, Dataset::BeforeEdit, Dataset::BeforePost, Dataset::BeforeDelete});
+
+    pers.on(Dataset::NewRecord, [&data](Dataset &ds) {
+        const QDate today = QDate::currentDate();
+        ds.setValue(QStringLiteral("ESTADO"), 0);
+        ds.setValue(QStringLiteral("PUESTOJEFE"), 0);
+        ds.setValue(QStringLiteral("Sueldos"), 0);
+        ds.setValue(QStringLiteral("Laborando"), 1);
+        ds.setValue(QStringLiteral("PerTrab"), 0);
+        ds.setValue(QStringLiteral("PerBase"), 0);
+        ds.setValue(QStringLiteral("Bonificacion"), 250.00);
+        ds.setValue(QStringLiteral("DescLey"), 0);
+        // The department the shared list stands on; none while the list is closed or empty.
+        Dataset &deptos = data.Deptos;
+        if (deptos.isOpen() && !deptos.isEmpty())
+            ds.setValue(QStringLiteral("DEPTO"), deptos.value(QStringLiteral("DEPTOID")));
+        ds.setValue(QStringLiteral("caja_ahorro"), 0);
+        ds.setValue(QStringLiteral("codmarcaje"), 0);
+        ds.setValue(QStringLiteral("otBonificacion"), 0);
+        ds.setValue(QStringLiteral("fechaNacimiento"), today.startOfDay());
+        ds.setValue(QStringLiteral("FechaIngreso"), today.startOfDay());
+    });
+
+    // Runs after the rights check added above.
+    pers.on(Dataset::BeforePost, [](Dataset &ds) {
+        const QString surnames = ds.field(QStringLiteral("apellido")).asString().trimmed();
+        const QString givenNames = ds.field(QStringLiteral("nombre")).asString().trimmed();
+        ds.setValue(QStringLiteral("apellido"), surnames);
+        ds.setValue(QStringLiteral("nombre"), givenNames);
+        if (surnames.isEmpty() || givenNames.isEmpty())
+            throw UserError(PersonnelRules::blankNamesRefusal());
+        ds.setValue(QStringLiteral("nombres"), PersonnelRules::fullName(surnames, givenNames));
+        if (unset(ds, QStringLiteral("PUESTO")))
+            throw UserError(PersonnelRules::missingPositionRefusal());
+        if (unset(ds, QStringLiteral("PUESTOJEFE")))
+            throw UserError(PersonnelRules::missingBossPositionRefusal());
+        if (unset(ds, QStringLiteral("DEPTO")))
+            throw UserError(PersonnelRules::missingDepartmentRefusal());
+    });
+
+    pers.on(Dataset::BeforeDelete, [&data](Dataset &ds) {
+        Dataset &lines = data.LPer;
+        lines.close();
+        lines.setParam(QStringLiteral("CODEMP"), ds.value(QStringLiteral("CODEMP")));
+        lines.open();
+        const bool hasLines = !lines.isEmpty();
+        lines.close();
+        if (hasLines)
+            throw UserError(PersonnelRules::employeeInUseRefusal());
+    });
+
+    pers.on(Dataset::AfterPost, [&data](Dataset &) { data.notifyEmployeesChanged(); });
+    pers.on(Dataset::AfterDelete, [&data](Dataset &) { data.notifyEmployeesChanged(); });
+
+    pers.on(Dataset::CalcFields, [](Dataset &ds) {
+        ds.setValue(QStringLiteral("NomCompleto"), ds.value(QStringLiteral("nombres")));
+        ds.setValue(QStringLiteral("cActivo"),
+                    ds.field(QStringLiteral("Laborando")).asInt() == 1 ? QStringLiteral("Sí") : QStringLiteral("No"));
+        ds.setValue(QStringLiteral("Sexo_empleado"), ds.field(QStringLiteral("Genero")).asString() == QLatin1String("M")
+                                                         ? QStringLiteral("Masculino")
+                                                         : QStringLiteral("Femenino"));
+        int years = 0;
+        if (PersonnelRules::ageInYears(ds.field(QStringLiteral("fechaNacimiento")).asDate(), QDate::currentDate(), &years))
+            ds.setValue(QStringLiteral("edad"), years);
+    });
+}
+
+void installOrganisation(TDatos1 &data)
+{
+    Dataset &deptos = data.Deptos;
+    guard(data, deptos, rightDepartments, {Dataset::BeforeInsert, Dataset::BeforeEdit, Dataset::BeforeDelete});
+    deptos.on(Dataset::NewRecord, [](Dataset &ds) { ds.setValue(QStringLiteral("orden"), 999); });
+    // The name is kept as typed; only a blank one is refused.
+    deptos.on(Dataset::BeforePost, [](Dataset &ds) {
+        if (ds.field(QStringLiteral("Departamento")).asString().trimmed().isEmpty())
+            throw UserError(PersonnelRules::blankDepartmentRefusal());
+    });
+    deptos.on(Dataset::BeforeDelete, [&data](Dataset &ds) {
+        // Former employees count too: their history still names the department.
+        if (exists(data, QStringLiteral("SELECT 1 FROM pers WHERE DEPTO = :id LIMIT 1"), ds.value(QStringLiteral("DEPTOID"))))
+            throw UserError(PersonnelRules::departmentInUseRefusal());
+    });
+
+    Dataset &pts = data.Pts;
+    guard(data, pts, rightPositions, {Dataset::BeforeInsert, Dataset::BeforeEdit, Dataset::BeforeDelete});
+    pts.on(Dataset::NewRecord, [](Dataset &ds) { ds.setValue(QStringLiteral("Orden"), 999); });
+    pts.on(Dataset::BeforePost, [](Dataset &ds) {
+        const QString name = ds.field(QStringLiteral("Puesto")).asString().trimmed();
+        ds.setValue(QStringLiteral("Puesto"), name);
+        if (name.isEmpty())
+            throw UserError(PersonnelRules::blankPositionRefusal());
+    });
+    pts.on(Dataset::BeforeDelete, [&data](Dataset &ds) {
+        if (exists(data, QStringLiteral("SELECT 1 FROM pers WHERE PUESTO = :id LIMIT 1"), ds.value(QStringLiteral("PTOID"))))
+            throw UserError(PersonnelRules::positionInUseRefusal());
+    });
+}
+
+void installEmployeeDetails(TDatos1 &data)
+{
+    Dataset &sucar = data.SuCar;
+    guard(data, sucar, rightPersonnel, {Dataset::BeforeInsert, Dataset::BeforeEdit, Dataset::BeforeDelete});
+    sucar.on(Dataset::NewRecord, [&data](Dataset &ds) {
+        ds.setValue(QStringLiteral("CODEMP"), 0);
+        Dataset &pers = data.Pers;
+        if (pers.isOpen() && !pers.isEmpty())
+            ds.setValue(QStringLiteral("CODEMPID"), pers.value(QStringLiteral("CODEMP")));
+    });
+    // The subordinate's full name.
+    sucar.on(Dataset::CalcFields, [&data](Dataset &ds) {
+        const Field code = ds.field(QStringLiteral("CODEMP"));
+        if (code.isNull() || code.asInt() == 0)
+            return;
+        ds.setValue(QStringLiteral("cName"),
+                    Dataset::scalar(data.c(), QStringLiteral("SELECT nombres FROM pers WHERE CODEMP = :id"),
+                                    {{QStringLiteral("id"), code.value()}}));
+    });
+
+    Dataset &atri = data.Atri;
+    guard(data, atri, rightPersonnel, {Dataset::BeforeInsert, Dataset::BeforeEdit, Dataset::BeforeDelete});
+    atri.on(Dataset::BeforePost, [](Dataset &ds) {
+        const Field text = ds.field(QStringLiteral("Atribucion"));
+        if (!text.isNull())
+            ds.setValue(QStringLiteral("Atribucion"), text.asString().toUpper());
+    });
+
+    data.ForVar.on(Dataset::NewRecord, [&data](Dataset &ds) { ds.setValue(QStringLiteral("Filtro"), data.formatFilter); });
+}
+
+} // namespace
+
+namespace PersonnelRules {
+
+void install(TDatos1 &data)
+{
+    if (data.property(installedMark).toBool())
+        return;
+    data.setProperty(installedMark, true);
+    installEmployee(data);
+    installOrganisation(data);
+    installEmployeeDetails(data);
+}
+
+bool ageInYears(const QDate &birth, const QDate &today, int *years)
+{
+    if (!birth.isValid() || !today.isValid())
+        return false;
+    *years = int(std::trunc(double(birth.daysTo(today)) / 365.25));
+    return true;
+}
+
+QString fullName(const QString &surnames, const QString &givenNames)
+{
+    return surnames + QStringLiteral(", ") + givenNames;
+}
+
+QString blankNamesRefusal()
+{
+    return QStringLiteral("No es posible dejar en blanco los nombres o los apellidos del empleado ...");
+}
+
+QString missingPositionRefusal()
+{
+    return QStringLiteral("No puede dejar sin seleccionar el puesto del empleado ...");
+}
+
+QString missingBossPositionRefusal()
+{
+    return QStringLiteral("No puede dejar sin seleccionar el puesto del jefe ...");
+}
+
+QString missingDepartmentRefusal()
+{
+    return QStringLiteral("No puede dejar sin seleccionar el departamento del empleado ...");
+}
+
+QString blankDepartmentRefusal()
+{
+    return QStringLiteral("No puede dejar en blanco el nombre del departamento ...");
+}
+
+QString blankPositionRefusal()
+{
+    return QStringLiteral("No puede dejar en blando el nombre del puesto ...");
+}
+
+QString employeeInUseRefusal()
+{
+    return QStringLiteral("Imposible eliminar una persona que tiene información de detalle en su base de datos");
+}
+
+QString departmentInUseRefusal()
+{
+    return QStringLiteral("Imposible eliminar un departamento que tiene personal asignado.   Primero traslade al "
+                          "personal a otro departamento  y luego elimine el departamento");
+}
+
+QString positionInUseRefusal()
+{
+    return QStringLiteral("Imposible eliminar un puesto que tiene personal asignado.   Primero traslade al personal "
+                          "a otro puesto  y luego elimine el puesto");
+}
+
+}

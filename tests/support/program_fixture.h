@@ -1,0 +1,13 @@
+#pragma once
+#include "data_startup.h"
+#include "program_startup.h"
+#include "store/db_connection.h"
+
+#include <QStringList>
+
+// Helpers around the program's own start-up (README.md beside this file): tests build
+// ProgramStartup::Program, or take Datos1 from DataStartup::createDatos1(), never their own.
+
+// The request the sign-in dialog hands the session for this company, user and password.
+QStringList signInRequest(const ConnectionSettings &company, const QString &user, const QString &password,
+                          bool upgrade = false);
