@@ -16,7 +16,7 @@ mkdir -p "$WORK/normal"
 [ -z "$(servers_in "$WORK/normal")" ] || fail "./test.sh dejó un servidor en marcha."
 [ -z "$(ls -A "$WORK/normal")" ] || fail "./test.sh dejó su carpeta de datos."
 
-# 2. Ctrl+C while the tests run: the script's process group gets the interrupt.
+# 2. Ctrl+C while the tests run.
 mkdir -p "$WORK/interrupted"
 set -m
 (cd /tmp && PAGORA_TEST_NESTED=1 PAGORA_TEST_TMPBASE="$WORK/interrupted" exec "$HERE/test.sh" \
@@ -29,7 +29,12 @@ for _ in $(seq 1 600); do
 done
 [ -n "$(servers_in "$WORK/interrupted")" ] || fail "./test.sh no arrancó su servidor."
 sleep 1
-kill -INT -- "-$run" 2>/dev/null || true
+# Ctrl+C reaches the whole process group. A shell started in the background (some CI runners)
+# ignores SIGINT for good, and its children inherit that: then TERM stands in for it, which
+# the script handles the same way.
+signal=INT
+if (( 0x$(awk '/^SigIgn:/ {print $2}' /proc/$$/status) & 0x2 )); then signal=TERM; fi
+kill -"$signal" -- "-$run" 2>/dev/null || true
 wait "$run" || true
 [ -z "$(servers_in "$WORK/interrupted")" ] || fail "./test.sh interrumpido dejó un servidor en marcha."
 

@@ -149,10 +149,8 @@ void TestTemplates::cleanupTestCase()
 void TestTemplates::init()
 {
     m_messages = installRecordingMessages();
-    m_program = std::make_unique<ProgramStartup::Program>();
+    m_program = startShownProgram();
     m_main = &m_program->mainWindow();
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
     reopenDeptos();
 }
 

@@ -188,10 +188,8 @@ void TestStartup::commandsCarryTheirRights()
 
 void TestStartup::signInThroughTheProgram()
 {
-    ProgramStartup::Program program;
-    TFMain &main = program.mainWindow();
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const auto program = startShownProgram();
+    TFMain &main = program->mainWindow();
     // The main window renamed the application for the grid layouts when it showed.
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("planillas"));
 
@@ -212,7 +210,7 @@ void TestStartup::signInThroughTheProgram()
     main.action(QStringLiteral("Abrir"))->trigger();
     QVERIFY(answered);
     QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('\n'))));
-    QVERIFY(program.datos().isConnected());
+    QVERIFY(program->datos().isConnected());
 
     // The settings file carries the program's title, whatever the internal name became.
     QVERIFY(QFile::exists(m_temp->filePath(QStringLiteral("Pagora_ingreso.dat"))));

@@ -91,12 +91,9 @@ void TestCompanyWindows::cleanupTestCase()
 void TestCompanyWindows::init()
 {
     m_messages = installRecordingMessages();
-    m_program = std::make_unique<ProgramStartup::Program>();
+    m_program = startShownProgram();
     m_data = &m_program->datos();
     m_main = &m_program->mainWindow();
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    QApplication::setActiveWindow(m_main);
     m_data->connect(m_company->settings());
     QVERIFY(m_data->loadSEG(QStringLiteral("ADMIN")));
     m_data->Dat.close();

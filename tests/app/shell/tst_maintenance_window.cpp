@@ -57,11 +57,9 @@ void TestMaintenanceWindow::cleanupTestCase()
 void TestMaintenanceWindow::init()
 {
     m_messages = installRecordingMessages();
-    m_program = std::make_unique<ProgramStartup::Program>();
+    m_program = startShownProgram();
     m_data = &m_program->datos();
     m_main = &m_program->mainWindow();
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
     m_data->connect(m_company->settings());
 }
 

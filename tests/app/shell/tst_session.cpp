@@ -91,10 +91,8 @@ void TestSession::init()
     QVERIFY(temp->isValid());
     qputenv("TEMP", temp->path().toLocal8Bit());
     messages = installRecordingMessages();
-    program = std::make_unique<ProgramStartup::Program>();
+    program = startShownProgram();
     mainWindow = &program->mainWindow();
-    mainWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
 }
 
 void TestSession::cleanup()

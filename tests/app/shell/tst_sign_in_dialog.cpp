@@ -40,9 +40,7 @@ void TestSignInDialog::initTestCase()
 {
     // As the program runs: its main window renames the application ("planillas") when it
     // first shows; the settings file keeps the title's name.
-    program = std::make_unique<ProgramStartup::Program>();
-    program->mainWindow().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&program->mainWindow()));
+    program = startShownProgram();
 }
 
 void TestSignInDialog::cleanupTestCase()

@@ -82,8 +82,7 @@ void TestUsers::cleanupTestCase()
 void TestUsers::init()
 {
     messages = installRecordingMessages();
-    program = std::make_unique<ProgramStartup::Program>();
-    program->mainWindow().show();
+    program = startShownProgram();
     program->datos().connect(company->settings());
 }
 
