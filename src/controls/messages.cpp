@@ -2,6 +2,7 @@
 
 #include "store/user_error.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -18,9 +19,16 @@ QString caption()
 class DialogMessageService : public MessageService {
 public:
     QMessageBox::StandardButton message(QWidget *parent, const QString &text, QMessageBox::Icon icon,
-                                        QMessageBox::StandardButtons buttons) override
+                                        QMessageBox::StandardButtons buttons, const QString &details) override
     {
         QMessageBox box(icon, caption(), text, buttons, parent);
+        if (!details.isEmpty())
+            box.setDetailedText(details);
+        const std::pair<QMessageBox::StandardButton, const char *> texts[] = {
+            {QMessageBox::Save, "Guardar"}, {QMessageBox::Discard, "No guardar"}, {QMessageBox::Cancel, "Cancelar"}};
+        for (const auto &[button, text] : texts)
+            if (QAbstractButton *b = box.button(button))
+                b->setText(QString::fromUtf8(text));
         return QMessageBox::StandardButton(box.exec());
     }
     bool inputText(QWidget *parent, const QString &title, const QString &label, QString *value) override
@@ -61,23 +69,34 @@ void setService(std::unique_ptr<MessageService> service)
 
 void info(const QString &text, QWidget *parent)
 {
-    service().message(parent, text, QMessageBox::Information, QMessageBox::Ok);
+    service().message(parent, text, QMessageBox::Information, QMessageBox::Ok, QString());
 }
 
 void plain(const QString &text, QWidget *parent)
 {
-    service().message(parent, text, QMessageBox::NoIcon, QMessageBox::Ok);
+    service().message(parent, text, QMessageBox::NoIcon, QMessageBox::Ok, QString());
 }
 
 void error(const QString &text, QWidget *parent)
 {
-    service().message(parent, text, QMessageBox::Critical, QMessageBox::Ok);
+    service().message(parent, text, QMessageBox::Critical, QMessageBox::Ok, QString());
 }
 
 bool confirm(const QString &text, QWidget *parent)
 {
-    return service().message(parent, text, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel)
+    return service().message(parent, text, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QString())
            == QMessageBox::Ok;
+}
+
+SaveAnswer askSave(const QString &caption, QWidget *parent)
+{
+    const QString text = QStringLiteral("¿Desea guardar los cambios de %1?").arg(caption);
+    switch (service().message(parent, text, QMessageBox::Question,
+                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QString())) {
+    case QMessageBox::Save: return SaveAnswer::Save;
+    case QMessageBox::Discard: return SaveAnswer::Discard;
+    default: return SaveAnswer::Cancel;
+    }
 }
 
 QString withFullStop(const QString &text)
@@ -87,10 +106,10 @@ QString withFullStop(const QString &text)
     return text;
 }
 
-void showError(const QString &text, QWidget *parent)
+void showError(const QString &text, QWidget *parent, const QString &details)
 {
     QApplication::restoreOverrideCursor();
-    error(withFullStop(text), parent);
+    service().message(parent, withFullStop(text), QMessageBox::Critical, QMessageBox::Ok, details);
 }
 
 bool guard(const std::function<void()> &action, QWidget *parent)

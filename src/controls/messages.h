@@ -14,10 +14,13 @@ class MessageService {
 public:
     virtual ~MessageService() = default;
 
-    // Modal message box; returns the button pressed.
+    // Modal message box; returns the button pressed. `details`, when given, goes in the box's
+    // "Detalles" part (the server's own text, for the administrator). Save, Discard and Cancel
+    // read "Guardar", "No guardar" and "Cancelar".
     virtual QMessageBox::StandardButton message(QWidget *parent, const QString &text,
                                                 QMessageBox::Icon icon,
-                                                QMessageBox::StandardButtons buttons) = 0;
+                                                QMessageBox::StandardButtons buttons,
+                                                const QString &details) = 0;
 
     // Free text asked of the user; returns false on cancel.
     virtual bool inputText(QWidget *parent, const QString &title, const QString &label,
@@ -44,8 +47,13 @@ bool confirm(const QString &text, QWidget *parent = nullptr);               // O
 
 // The standard error display: error icon, OK, and a full stop added when the text's last
 // character sorts after "." (a letter, say); texts ending in "..." or "!" stay as they are.
+// `details` goes in the box's "Detalles" part.
 QString withFullStop(const QString &text);
-void showError(const QString &text, QWidget *parent = nullptr);
+void showError(const QString &text, QWidget *parent = nullptr, const QString &details = QString());
+
+// "¿Desea guardar los cambios de <caption>?" with Guardar, No guardar and Cancelar.
+enum class SaveAnswer { Save, Discard, Cancel };
+SaveAnswer askSave(const QString &caption, QWidget *parent = nullptr);
 
 // Runs an action at a command or slot boundary: a UserError or any std::exception is shown
 // through the standard error display instead of escaping into the event loop.

@@ -2,9 +2,10 @@
 
 QMessageBox::StandardButton RecordingMessageService::message(QWidget *, const QString &text,
                                                              QMessageBox::Icon icon,
-                                                             QMessageBox::StandardButtons buttons)
+                                                             QMessageBox::StandardButtons buttons,
+                                                             const QString &details)
 {
-    shown.append({text, icon, buttons});
+    shown.append({text, icon, buttons, details});
     if (!answers.isEmpty())
         return answers.takeFirst();
     if (buttons & QMessageBox::Ok)

@@ -11,6 +11,7 @@ public:
         QString text;
         QMessageBox::Icon icon;
         QMessageBox::StandardButtons buttons;
+        QString details;
     };
     QList<Shown> shown;
     QList<QMessageBox::StandardButton> answers;   // taken in order; default Ok (or Yes)
@@ -18,7 +19,7 @@ public:
     QStringList fileAnswers;                      // for open/save file; empty list = cancel
 
     QMessageBox::StandardButton message(QWidget *, const QString &text, QMessageBox::Icon icon,
-                                        QMessageBox::StandardButtons buttons) override;
+                                        QMessageBox::StandardButtons buttons, const QString &details) override;
     bool inputText(QWidget *, const QString &, const QString &, QString *value) override;
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override;
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override;
