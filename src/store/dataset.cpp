@@ -697,7 +697,7 @@ void Dataset::setValue(int index, const QVariant &value)
     if (d->inCalc) {
         if (!info.calculated)
             throw UserError(QStringLiteral("Al calcular solo se asignan campos calculados (%1)").arg(info.name));
-        const QVariant v = convertToFieldType(value, info.type, info.name);
+        const QVariant v = convertToFieldType(value, info);
         if (d->calcOnBuffer)
             d->buffer[size_t(index)] = v;
         else
@@ -708,7 +708,7 @@ void Dataset::setValue(int index, const QVariant &value)
         throw UserError(QStringLiteral("El campo calculado %1 no se puede asignar").arg(info.name));
     if (!d->editing())
         throw UserError(QStringLiteral("El registro no está en edición; no es posible asignar el campo %1").arg(info.name));
-    const QVariant v = convertToFieldType(value, info.type, info.name);
+    const QVariant v = convertToFieldType(value, info);
     d->buffer[size_t(index)] = v;
     d->modified[size_t(index)] = true;
     d->anyModified = true;

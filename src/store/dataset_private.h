@@ -149,6 +149,9 @@ struct Dataset::Private {
 // Converts a value assigned to a field to the field's type (null for "" in numbers and dates).
 // Throws UserError for text that is not a value of that type.
 QVariant convertToFieldType(const QVariant &value, FieldType type, const QString &fieldName);
+// The same for a value the user assigns: typed numbers go through the program's one reader
+// (amount_reader.h), refused in words that name the field's caption.
+QVariant convertToFieldType(const QVariant &value, const FieldInfo &info);
 // A null or typed value ready to bind for a column of this type.
 QVariant bindableValue(const QVariant &value, FieldType type);
 // The typed QVariant that stands for NULL in a field of this type.

@@ -1,9 +1,11 @@
 // Field access and the conversion of assigned values to a field's type.
+#include "store/amount_reader.h"
 #include "store/dataset_private.h"
 #include "store/temporal.h"
 #include "store/user_error.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -14,17 +16,37 @@ QString shown(const QVariant &v)
 
 double parseDouble(const QString &text, bool *ok)
 {
-    QString t = text.trimmed();
-    double v = t.toDouble(ok);
-    if (!*ok && t.contains(u',')) {
-        // "1,234.50" as typed with thousands separators.
-        t.remove(u',');
-        v = t.toDouble(ok);
-    }
-    return v;
+    return text.trimmed().toDouble(ok);
+}
+
+AmountReader::Column readerColumn(const FieldInfo &info)
+{
+    AmountReader::Column column;
+    column.caption = info.displayLabel();
+    column.whole = info.type == FieldType::Integer;
+    if (column.whole)
+        column.maximum = info.size >= 19 ? 9.2e18 : double(std::numeric_limits<qint32>::max());
+    else if (info.decimals >= 0)
+        column.decimals = info.decimals;
+    return column;
 }
 
 } // namespace
+
+QVariant convertToFieldType(const QVariant &value, const FieldInfo &info)
+{
+    const int id = value.typeId();
+    const bool isText = id == QMetaType::QString || id == QMetaType::QByteArray || id == QMetaType::QChar;
+    if (value.isValid() && !value.isNull() && isText && isNumeric(info.type))
+        return AmountReader::read(value.toString(), readerColumn(info));
+    if (info.type == FieldType::Double && (id == QMetaType::Double || id == QMetaType::Float)) {
+        // Numbers assigned by code meet the same limits as typed ones.
+        const double v = value.toDouble();
+        if (!std::isfinite(v) || std::fabs(v) > AmountReader::maximumAmount)
+            throw UserError(QStringLiteral("%1: %2 está fuera del rango permitido.").arg(info.displayLabel(), numberText(v)));
+    }
+    return convertToFieldType(value, info.type, info.name);
+}
 
 QVariant convertToFieldType(const QVariant &value, FieldType type, const QString &fieldName)
 {

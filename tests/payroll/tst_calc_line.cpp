@@ -66,6 +66,8 @@ private slots:
     void bono14SaveRecomputesTheBonus_data();
     void bono14SaveRecomputesTheBonus();
     void regularSaveKeepsTypedBono14();
+    void amountsBeyondTheRangeAreRefused_data();
+    void amountsBeyondTheRangeAreRefused();
 };
 
 void TestCalcLine::storedValues_data()
@@ -454,6 +456,39 @@ void TestCalcLine::regularSaveKeepsTypedBono14()
     QCOMPARE_EXACT(saved.inputs.iBase, 3000.0);
     QCOMPARE_EXACT(saved.result.Devengado, 4484.56);
     QCOMPARE_EXACT(saved.result.onet, 4339.66);
+}
+
+void TestCalcLine::amountsBeyondTheRangeAreRefused_data()
+{
+    QTest::addColumn<double>("base");
+    QTest::addColumn<double>("ratio");   // PerTrab over PerBase
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the largest amount") << 999999999999.99 << 1.0 << false;
+    QTest::newRow("9e14") << 9e14 << 1.0 << true;
+    QTest::newRow("1e15") << 1e15 << 1.0 << true;
+    QTest::newRow("-1e15") << -1e15 << 1.0 << true;
+    QTest::newRow("not a number") << std::nan("") << 1.0 << true;
+    // An allowed base times huge days would overflow the 4-decimal step: refused, not wrapped.
+    QTest::newRow("overflow of the arithmetic") << 999999999999.0 << 1e6 << true;
+}
+
+void TestCalcLine::amountsBeyondTheRangeAreRefused()
+{
+    QFETCH(double, base);
+    QFETCH(double, ratio);
+    QFETCH(bool, refused);
+    PayrollLineInputs line;
+    line.iBase = base;
+    line.PerBase = 1;
+    line.PerTrab = ratio;
+    const PayrollLineResult shown = computeLine(PayrollHeaderSettings(), line);
+    QCOMPARE(!shown.inputError.isEmpty(), refused);
+    if (refused) {
+        QVERIFY_THROWS_EXCEPTION(UserError, prepareLineSave(PayrollHeaderSettings(), line));
+        QCOMPARE(shown.onet, 0.0);   // nothing half-computed
+    } else {
+        QCOMPARE(prepareLineSave(PayrollHeaderSettings(), line).result.oOrdi, 999999999999.99);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestCalcLine)

@@ -22,6 +22,8 @@ private slots:
     void badCommandLines();
     void wrongPasswordIsRefused();
     void payrollFromStartToHistory();
+    void badLineValuesChangeNothing_data();
+    void badLineValuesChangeNothing();
 
 private:
     // Runs one command as this user; out and err collect the lines written.
@@ -186,6 +188,54 @@ void TestDataCommands::payrollFromStartToHistory()
     QCOMPARE(m_company->scalar(QStringLiteral("SELECT COUNT(*) FROM detpla WHERE PLAID = :id"),
                                {{QStringLiteral("id"), id}}).toInt(),
              2);
+}
+
+void TestDataCommands::badLineValuesChangeNothing_data()
+{
+    QTest::addColumn<QString>("assignment");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("refusal");   // part of the message
+    QTest::newRow("1e15") << "iBase=1e15" << 1 << "Sueldo Base: \"1e15\" no es una cantidad válida";
+    QTest::newRow("a quadrillion in digits") << "iBase=1000000000000000" << 1 << "Sueldo Base: \"1000000000000000\" está fuera del rango";
+    QTest::newRow("9e14 in digits") << "iBase=900000000000000" << 1 << "está fuera del rango";
+    QTest::newRow("minus a quadrillion") << "iBase=-1000000000000000" << 1 << "está fuera del rango";
+    QTest::newRow("misplaced comma") << "iBase=1,5" << 1 << "Sueldo Base: \"1,5\" tiene mal puesta la separación de miles";
+    QTest::newRow("nan") << "iBase=nan" << 1 << "no es una cantidad válida";
+    QTest::newRow("inf") << "iBase=inf" << 1 << "no es una cantidad válida";
+    QTest::newRow("negative days") << "PerTrab=-5" << 1 << "Per/Dias Trabajados no puede ser negativo ...";
+    QTest::newRow("negative advance") << "eAnticipos=-10" << 1 << "Anticipos no puede ser negativo ...";
+    QTest::newRow("days beyond the base") << "PerTrab=40" << 1 << "Los días trabajados (40) son más que los días base (30) ... Use --forzar";
+    QTest::newRow("negative net") << "ePrestamos=9000" << 1 << "El neto a recibir no puede ser negativo ... Use --forzar";
+    QTest::newRow("manual switch 2") << "CalculoManual=2" << 1 << "Cálculo manual solo admite 0 (no) o 1 (sí) ...";
+    QTest::newRow("no field name") << "=5" << 2 << "Falta el nombre del campo en «=5»";
+    QTest::newRow("decimal hours") << "HorasExtras=1.5" << 1 << "Horas Extras Trab.: \"1.5\" no es un número entero válido.";
+}
+
+void TestDataCommands::badLineValuesChangeNothing()
+{
+    QFETCH(QString, assignment);
+    QFETCH(int, exitCode);
+    QFETCH(QString, refusal);
+    const int payroll = m_company->addPayroll();
+    const int line = m_company->addPayrollLine({{QStringLiteral("PLAID"), payroll},
+                                                {QStringLiteral("iBase"), 3000.0}, {QStringLiteral("PerBase"), 30.0},
+                                                {QStringLiteral("PerTrab"), 30.0}});
+    const QString snapshot = QStringLiteral("SELECT CONCAT_WS('|', iBase, PerTrab, oOrdi, onet, CalculoManual, "
+                                            "ePrestamos) FROM detpla WHERE DETPLAID = :id");
+    const QVariantMap id{{QStringLiteral("id"), line}};
+    const QVariant before = m_company->scalar(snapshot, id);
+    const QStringList arguments{QStringLiteral("editar-recibo"), QStringLiteral("--planilla"), QString::number(payroll),
+                                QStringLiteral("--recibo"), QString::number(line), assignment};
+    QCOMPARE(run(QStringLiteral("CAPT"), arguments), exitCode);
+    QCOMPARE(m_err.size(), 1);
+    QVERIFY2(m_err.first().contains(refusal), qPrintable(m_err.first()));
+    QVERIFY(m_out.isEmpty());
+    QCOMPARE(m_company->scalar(snapshot, id), before);
+    // What a clerk may confirm is saved with --forzar.
+    if (refusal.contains(QStringLiteral("--forzar"))) {
+        QCOMPARE(run(QStringLiteral("CAPT"), arguments + QStringList{QStringLiteral("--forzar")}), 0);
+        QVERIFY(m_company->scalar(snapshot, id) != before);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDataCommands)

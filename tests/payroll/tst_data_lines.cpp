@@ -215,13 +215,17 @@ void TestDataLines::storedCentsAreTheArithmetic()
     // The bonus input itself is kept in cents.
     QCOMPARE(inputs.iBonifi, R2(R4(values.value(QStringLiteral("iBonifi")).toDouble())));
 
-    // The values shown for the line are the arithmetic of the same inputs.
+    // What the line shows is what its save stored, to the cent; the adjusted quotas, which
+    // are not stored, are the cents of their arithmetic.
     QVERIFY(p.DPla.locate(QStringLiteral("DETPLAID"), line));
-    const PayrollLineResult shown = computeLine(header, inputs);
-    QCOMPARE(p.DPla.value(QStringLiteral("cOrdi")).toDouble(), double(shown.cOrdi));
-    QCOMPARE(p.DPla.value(QStringLiteral("cLab")).toDouble(), double(shown.cLab));
-    QCOMPARE(p.DPla.value(QStringLiteral("Net")).toDouble(), double(shown.Net));
-    QCOMPARE(p.DPla.value(QStringLiteral("cAPat")).toDouble(), double(shown.cAPat));
+    for (const auto &[shownField, storedColumn] :
+         {std::pair{"cOrdi", "oOrdi"}, std::pair{"cExtra", "oExtra"}, std::pair{"cBruto", "oBruto"},
+          std::pair{"cLab", "oLab"}, std::pair{"cPat", "oPat"}, std::pair{"Dev", "Devengado"},
+          std::pair{"Ded", "Deducido"}, std::pair{"Net", "onet"}})
+        QVERIFY2(p.DPla.value(QLatin1String(shownField)).toDouble() == stored.value(QLatin1String(storedColumn)).toDouble(),
+                 shownField);
+    const PayrollLineResult computed = computeLine(header, inputs);
+    QCOMPARE(p.DPla.value(QStringLiteral("cAPat")).toDouble(), R2(R4(computed.cAPat)));
 }
 
 void TestDataLines::shownValuesFollowTheHeaderAtOnce()

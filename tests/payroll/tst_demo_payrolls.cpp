@@ -1,5 +1,8 @@
 #include "payroll/calc/line_calc.h"
 #include "payroll/data/payroll_demo.h"
+#include "payroll/data/payroll_operations.h"
+#include "payroll/windows/amount_text.h"
+#include "payroll/windows/receipt_window.h"
 #include "payroll_data_helpers.h"
 #include "store/company_schema.h"
 #include "store/demo_company.h"
@@ -28,6 +31,7 @@ private slots:
     void storedCentsAreTheArithmetic();
     void eachMonthPaysThePeopleOfThatMonth();
     void aLaterRunLeavesThePayrollsAlone();
+    void novemberReceiptsShowWhatIsStored();
 
 private:
     QVariant scalar(const QString &sql) const;
@@ -198,5 +202,37 @@ void TestDemoPayrolls::aLaterRunLeavesThePayrollsAlone()
     QCOMPARE(scalar(QStringLiteral("SELECT SUM(onet) FROM detpla")).toDouble(), net);
 }
 
-QTEST_GUILESS_MAIN(TestDemoPayrolls)
+// Every receipt of the open November payroll, opened in the receipt window as the clerk opens
+// it: each computed amount shown is the stored one, to the cent (about a third of them
+// fall on a half cent of their 4-decimal arithmetic).
+void TestDemoPayrolls::novemberReceiptsShowWhatIsStored()
+{
+    const auto datos1 = DataStartup::createDatos1();
+    datos1->connect(TestServer::settings(m_name));
+    QVERIFY(datos1->loadSEG(QString::fromUtf8(DemoCompany::userCode)));
+    PayrollData &p = Payroll();
+    const int november = scalar(QStringLiteral("SELECT IDPLA FROM pla WHERE FECHA = '2026-11-30'")).toInt();
+    PayrollOps::loadPayroll(p, november);
+    QVERIFY(p.DPla.recordCount() > 100);
+    const QList<std::pair<const char *, const char *>> boxes{
+        {"cOrdi", "oOrdi"}, {"cExtra", "oExtra"}, {"cBruto", "oBruto"}, {"cLab", "oLab"},
+        {"Dev", "Devengado"}, {"Ded", "Deducido"}, {"Net", "onet"}};
+    int lines = 0;
+    for (p.DPla.first(); !p.DPla.eof(); p.DPla.next()) {
+        const QVariantMap stored = storedLine(m_c->db(), p.DPla.value(QStringLiteral("DETPLAID")).toInt());
+        Tfrecibo window(p);
+        window.show();
+        for (const auto &[box, column] : boxes)
+            QVERIFY2(window.box(QLatin1String(box))->text() == AmountText::money(stored.value(QLatin1String(column)).toDouble()),
+                     qPrintable(QStringLiteral("line %1, %2: %3 shown, %4 stored")
+                                    .arg(stored.value(QStringLiteral("DETPLAID")).toInt())
+                                    .arg(QLatin1String(box), window.box(QLatin1String(box))->text())
+                                    .arg(stored.value(QLatin1String(column)).toDouble(), 0, 'f', 4)));
+        ++lines;
+    }
+    QCOMPARE(lines, p.DPla.recordCount());
+    datos1->disconnect();
+}
+
+QTEST_MAIN(TestDemoPayrolls)
 #include "tst_demo_payrolls.moc"

@@ -2,6 +2,7 @@
 
 #include "controls/messages.h"
 #include "payroll/data/payroll_operations.h"
+#include "payroll/windows/amount_text.h"
 #include "payroll/windows/receipt_window.h"
 #include "store/datos1.h"
 
@@ -40,6 +41,10 @@ private slots:
     void statusLabelFollowsTheStateAndBlinks();
     void quitarClearsTheMovement();
     void editLineComesBackToTheLine();
+    void halfCentsShownAsStored_data();
+    void halfCentsShownAsStored();
+    void implausibleLinesNeedConfirmation_data();
+    void implausibleLinesNeedConfirmation();
 
 private:
     std::unique_ptr<Tfrecibo> openWindow();
@@ -324,6 +329,68 @@ void TestReceiptWindow::editLineComesBackToTheLine()
     QCOMPARE(p.DPla.value("iVacaciones").toDouble(), 250.0);
     QCOMPARE(m_f->storedLine(m_line).value("iVacaciones").toDouble(), 250.0);
     QVERIFY(p.DPla.locate("DETPLAID", otherLine));
+}
+
+void TestReceiptWindow::halfCentsShownAsStored_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    // Each gives a computed amount on a half cent (4.83 % of the quota base, or the sum).
+    QTest::newRow("quota of 5,250.00 is 253.575") << "iBase" << "5250";
+    QTest::newRow("advances of 1,000.50") << "eAnticipos" << "1000.50";
+    QTest::newRow("quota of 3,050.00 is 147.315") << "iBase" << "3050";
+    QTest::newRow("odd days") << "PerTrab" << "17";
+}
+
+// What the window shows before the save is what the save stores, to the cent.
+void TestReceiptWindow::halfCentsShownAsStored()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    auto w = openWindow();
+    type(*w, field, typed);
+    QStringList before;
+    const QList<std::pair<const char *, const char *>> boxes{{"cOrdi", "oOrdi"}, {"cBruto", "oBruto"}, {"cLab", "oLab"},
+                                                             {"Dev", "Devengado"}, {"Ded", "Deducido"}, {"Net", "onet"}};
+    for (const auto &[box, column] : boxes)
+        before << shown(*w, QLatin1String(box));
+    QTest::keyClick(w->box(field), Qt::Key_Return);
+    QCOMPARE(w->result(), int(QDialog::Accepted));
+    const QVariantMap row = m_f->storedLine(m_line);
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        QCOMPARE(before[i], AmountText::money(row.value(QLatin1String(boxes[i].second)).toDouble()));
+}
+
+void TestReceiptWindow::implausibleLinesNeedConfirmation_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("40 days of a 30-day base") << "PerTrab" << "40" << "Los días trabajados (40) son más que los días base (30) ...";
+    QTest::newRow("loans beyond the earnings") << "ePrestamos" << "4000" << "El neto a recibir no puede ser negativo ...";
+}
+
+void TestReceiptWindow::implausibleLinesNeedConfirmation()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, question);
+    const QVariantMap before = m_f->storedLine(m_line);
+    auto w = openWindow();
+    type(*w, field, typed);
+    // Declined: nothing stored, still editing.
+    m_messages->answers = {QMessageBox::Cancel};
+    QTest::keyClick(w->box(field), Qt::Key_Return);
+    QVERIFY(w->isVisible());
+    QCOMPARE(m_messages->shown.size(), 1);
+    QVERIFY2(m_messages->shown.first().text.startsWith(question), qPrintable(m_messages->shown.first().text));
+    QCOMPARE(m_f->payroll().DPla.state(), Dataset::Edit);
+    QCOMPARE(m_f->storedLine(m_line), before);
+    // Confirmed: saved as typed.
+    m_messages->answers = {QMessageBox::Ok};
+    QTest::keyClick(w->box(field), Qt::Key_Return);
+    QCOMPARE(w->result(), int(QDialog::Accepted));
+    QCOMPARE(m_f->storedLine(m_line).value(field).toDouble(), typed.toDouble());
 }
 
 QTEST_MAIN(TestReceiptWindow)

@@ -3,6 +3,11 @@
 #include "payroll/calc/annual_bonus.h"
 #include "store/user_error.h"
 
+#include <QHash>
+#include <QLocale>
+
+#include <cmath>
+
 namespace PayrollCalc {
 
 namespace {
@@ -29,17 +34,123 @@ void fillAdjustedQuotas(const PayrollLineInputs &line, PayrollLineResult &r)
     r.cAIntecap = (R4(line.Intecap) + R4(line.aIntecap)).value();
 }
 
-}
-
-QString lineInputError(const PayrollLineInputs &line)
+QString factorError()
 {
-    if (factorsCanBeComputed(line))
-        return {};
     return QStringLiteral("El Factor/Días base no puede ser cero cuando el Factor/Días trabajados "
                           "no lo es, verifique ...");
 }
 
+// The largest amount a line keeps: what a decimal(14,2) column holds.
+constexpr double maximumLineAmount = 999999999999.99;
+
+struct NamedInput {
+    const char *field;
+    double value;
+};
+
+// Inputs that are amounts or counts of a line (the four cent adjustments apart).
+QList<NamedInput> amountInputs(const PayrollLineInputs &l)
+{
+    return {{"iBase", l.iBase},           {"PerBase", l.PerBase},         {"PerTrab", l.PerTrab},
+            {"FactorBase", double(l.FactorBase)}, {"FactorTrabajo", double(l.FactorTrabajo)},
+            {"HorasExtras", double(l.HorasExtras)}, {"iVacaciones", l.iVacaciones}, {"iAguinaldo", l.iAguinaldo},
+            {"iBonifi", l.iBonifi},       {"iOtrosIng", l.iOtrosIng},     {"iBono14", l.iBono14},
+            {"iOtBonifi", l.iOtBonifi},   {"eAnticipos", l.eAnticipos},   {"ePrestamos", l.ePrestamos},
+            {"eDescLey", l.eDescLey},     {"eDescCol", l.eDescCol},       {"eDescCamp", l.eDescCamp},
+            {"Caja_Ahorro", l.Caja_Ahorro}, {"pIgss", l.pIgss},           {"pIrtra", l.pIrtra},
+            {"pIntecap", l.pIntecap}};
+}
+
+PayrollLineResult computeChecked(const PayrollHeaderSettings &header, const PayrollLineInputs &line);
+
+}
+
+QString lineFieldCaption(const QString &field)
+{
+    static const QHash<QString, QString> captions = [] {
+        const QList<std::pair<const char *, const char *>> table{
+            {"iBase", "Sueldo Base"},           {"PerBase", "Per/Días Base"},
+            {"PerTrab", "Per/Dias Trabajados"}, {"FactorBase", "Factor/Días base"},
+            {"FactorTrabajo", "Factor/Días trabajados"}, {"HorasExtras", "Horas Extras Trab."},
+            {"iVacaciones", "Vacaciones"},      {"iBonifi", "Bonificación (Dto. 37-2001)"},
+            {"iAguinaldo", "Aguinaldo"},        {"iBono14", "Bono 14"},
+            {"iOtrosIng", "Otros Devengos"},    {"iOtBonifi", "Otras bonificaciones"},
+            {"eDescLey", "Descuentos Legales"}, {"eAnticipos", "Anticipos"},
+            {"ePrestamos", "Préstamos"},        {"eDescCol", "Descuentos Colegio"},
+            {"eDescCamp", "Descuentos Campamento"}, {"Caja_Ahorro", "Caja de Ahorro"},
+            {"CalculoManual", "Cálculo manual"}, {"pIgss", "Igss Laboral"},
+            {"pIrtra", "Irtra"},                {"pIntecap", "Intecap"},
+            {"aLab", "Ajuste Cuota Laboral"},   {"aPat", "Ajuste Cuota Patronal"},
+            {"aIrtra", "Ajuste Irtra"},         {"aIntecap", "Ajuste Intecap"},
+            {"Nota", "Notas"},                  {"Altas", "Altas"},
+            {"FechaAltas", "Fecha Altas"},      {"Transferencia", "Transferencia"},
+        };
+        QHash<QString, QString> byName;
+        for (const auto &[name, caption] : table)
+            byName.insert(QString::fromLatin1(name).toLower(), QString::fromUtf8(caption));
+        return byName;
+    }();
+    return captions.value(field.toLower(), field);
+}
+
+QString lineInputError(const PayrollLineInputs &line)
+{
+    if (!factorsCanBeComputed(line))
+        return factorError();
+    for (const NamedInput &input : amountInputs(line)) {
+        const QString caption = lineFieldCaption(QLatin1String(input.field));
+        if (!std::isfinite(input.value) || std::fabs(input.value) > maximumLineAmount)
+            return QStringLiteral("%1 está fuera del rango permitido (hasta 999,999,999,999.99) ...").arg(caption);
+        if (input.value < 0)
+            return QStringLiteral("%1 no puede ser negativo ...").arg(caption);
+    }
+    for (double adjustment : {line.aLab, line.aPat, line.aIrtra, line.aIntecap})
+        if (!std::isfinite(adjustment) || std::fabs(adjustment) > maximumLineAmount)
+            return QStringLiteral("Un ajuste de cuota está fuera del rango permitido ...");
+    return {};
+}
+
+QString negativeNetRefusal()
+{
+    return QStringLiteral("El neto a recibir no puede ser negativo ...");
+}
+
+QStringList lineDoubts(const PayrollLineInputs &line, const PayrollLineResult &result)
+{
+    QStringList doubts;
+    if (line.PerBase > 0 && line.PerTrab > line.PerBase)
+        doubts << QStringLiteral("Los días trabajados (%1) son más que los días base (%2) ...")
+                      .arg(QLocale::c().toString(line.PerTrab), QLocale::c().toString(line.PerBase));
+    if (result.onet < 0)
+        doubts << negativeNetRefusal();
+    return doubts;
+}
+
+QList<std::pair<const char *, double>> shownAmounts(const PayrollLineResult &r)
+{
+    auto cents = [](long double fourDecimals) { return R2(R4(fourDecimals)); };
+    return {{"cOrdi", r.oOrdi},          {"cExtra", r.oExtra},     {"cBruto", r.oBruto},
+            {"cBonifi", cents(r.cBonifi)}, {"cLab", r.oLab},       {"cIgssPat", r.Igss},
+            {"cIrtra", r.Irtra},         {"cIntecap", r.Intecap},  {"cPat", r.oPat},
+            {"cOtrosDesc", cents(r.cOtrosDesc)}, {"Dev", r.Devengado}, {"Ded", r.Deducido},
+            {"Net", r.onet},             {"cALab", cents(r.cALab)}, {"cAPat", cents(r.cAPat)},
+            {"cAIrtra", cents(r.cAIrtra)}, {"cAIntecap", cents(r.cAIntecap)}};
+}
+
 PayrollLineResult computeLine(const PayrollHeaderSettings &header, const PayrollLineInputs &line)
+{
+    try {
+        return computeChecked(header, line);
+    } catch (const UserError &e) {
+        PayrollLineResult r;
+        r.inputError = e.message();
+        return r;
+    }
+}
+
+namespace {
+
+PayrollLineResult computeChecked(const PayrollHeaderSettings &header, const PayrollLineInputs &line)
 {
     PayrollLineResult r;
     const Ld iBase = line.iBase;
@@ -58,7 +169,7 @@ PayrollLineResult computeLine(const PayrollHeaderSettings &header, const Payroll
             ordi += iBase / static_cast<Ld>(line.FactorBase)
                     * static_cast<Ld>(line.FactorTrabajo - line.FactorBase);
         else
-            r.inputError = lineInputError(line);
+            r.inputError = factorError();
     }
     const Money4 cOrdi = R4(ordi);
     r.cOrdi = cOrdi.value();
@@ -129,6 +240,8 @@ PayrollLineResult computeLine(const PayrollHeaderSettings &header, const Payroll
     return r;
 }
 
+} // namespace
+
 PayrollLineSave prepareLineSave(const PayrollHeaderSettings &header, PayrollLineInputs line,
                                 double bono14OrdinarySum)
 {
@@ -149,6 +262,8 @@ PayrollLineSave prepareLineSave(const PayrollHeaderSettings &header, PayrollLine
 
     PayrollLineSave save;
     save.result = computeLine(header, line);
+    if (!save.result.inputError.isEmpty())
+        throw UserError(save.result.inputError);
     if (bono14)
         save.result.Devengado = line.iBono14;
 

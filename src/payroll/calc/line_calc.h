@@ -1,7 +1,11 @@
 #pragma once
 #include "payroll/calc/money4.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <utility>
 
 // The arithmetic of a pay receipt (a detpla line) under the settings of its payroll header.
 // Pure: the datasets read the columns into these structs (NULL as 0) and write the stored
@@ -116,10 +120,27 @@ struct PayrollLineSave {
     PayrollLineResult result;
 };
 
-// Refusal text for a line whose period factors cannot be computed; empty when they can.
+// The caption the receipt window gives a line column ("iBase" is "Sueldo Base"); the name
+// itself for a column it does not show.
+QString lineFieldCaption(const QString &field);
+
+// Refusal text for a line that cannot be saved as it stands; empty when it can: period
+// factors that cannot be computed, negative days or amounts (the four cent adjustments
+// excepted), amounts beyond what the program keeps.
 QString lineInputError(const PayrollLineInputs &line);
 
-// The line computation, for display and for the save. Never throws.
+// What a clerk should confirm before the line is saved (days worked beyond the base days, a
+// negative net); each a question ending in "..." with the refusal's words. Empty: nothing.
+QStringList lineDoubts(const PayrollLineInputs &line, const PayrollLineResult &result);
+QString negativeNetRefusal();
+
+// The computed amounts as the line shows them, which is what its save stores: the stored
+// column where there is one, else the cents of the 4-decimal amount. By the calculated
+// field's name ("Ded", "Net", "cLab", ...).
+QList<std::pair<const char *, double>> shownAmounts(const PayrollLineResult &r);
+
+// The line computation, for display and for the save. Never throws: what cannot be computed
+// leaves its values at 0 and says why in inputError.
 PayrollLineResult computeLine(const PayrollHeaderSettings &header, const PayrollLineInputs &line);
 
 // The save of a line, after the rights check. In a "BONO 14" payroll it first replaces the

@@ -1,11 +1,15 @@
 #include "payroll/calc/money4.h"
 
+#include "store/user_error.h"
+
 #include <cmath>
 
 namespace PayrollCalc {
 
 Money4 R4(long double x)
 {
+    if (!(std::fabs(x) <= maximumMoney4))
+        throw UserError(QStringLiteral("Un importe de la línea está fuera del rango que el programa puede calcular ..."));
     return {static_cast<qint64>(std::llrintl(x * 10000.0L))};
 }
 

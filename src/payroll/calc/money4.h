@@ -39,7 +39,12 @@ struct Money4 {
     friend bool operator==(Money4 a, Money4 b) = default;
 };
 
-// R4: to the 4-decimal step, halves to even.
+// The largest amount the step takes: its count of ten-thousandths must fit, with room for
+// the sums of a line. Amounts read from the user stop far below (amount_reader.h).
+constexpr long double maximumMoney4 = 1.0e14L;
+
+// R4: to the 4-decimal step, halves to even. Throws UserError for a value beyond
+// maximumMoney4 (or not a number) instead of overflowing the count.
 Money4 R4(long double x);
 
 // R2: to cents, halves to even, on the extended value as it stands.

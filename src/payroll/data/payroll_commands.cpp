@@ -31,7 +31,7 @@ struct Command {
 const QSet<QString> &switches()
 {
     static const QSet<QString> s{QStringLiteral("--mensual"), QStringLiteral("--quincenal"), QStringLiteral("--todos"),
-                                 QStringLiteral("--incluir-retirado")};
+                                 QStringLiteral("--incluir-retirado"), QStringLiteral("--forzar")};
     return s;
 }
 
@@ -49,7 +49,7 @@ const QHash<QString, QSet<QString>> &optionsByCommand()
          payroll + QSet<QString>{QStringLiteral("--mensual"), QStringLiteral("--quincenal"), QStringLiteral("--deptos")}},
         {QStringLiteral("agregar-recibo"),
          payroll + QSet<QString>{QStringLiteral("--empleado"), QStringLiteral("--incluir-retirado")}},
-        {QStringLiteral("editar-recibo"), payroll + QSet<QString>{QStringLiteral("--recibo")}},
+        {QStringLiteral("editar-recibo"), payroll + QSet<QString>{QStringLiteral("--recibo"), QStringLiteral("--forzar")}},
         {QStringLiteral("actualizar"), payroll},
         {QStringLiteral("eliminar-recibos"), payroll + QSet<QString>{QStringLiteral("--recibos"), QStringLiteral("--todos")}},
         {QStringLiteral("firmar"), payroll + QSet<QString>{QStringLiteral("--como")}},
@@ -295,13 +295,19 @@ int editReceiptCommand(PayrollData &p, const Command &c, const Io &io)
     for (const QString &a : c.assignments) {
         const int equals = a.indexOf(QLatin1Char('='));
         const QString name = a.left(equals).trimmed();
+        if (name.isEmpty())
+            throw UsageError(QStringLiteral("Falta el nombre del campo en «%1» (escriba campo=valor).").arg(a));
         const auto column = std::find_if(editableLineColumns().cbegin(), editableLineColumns().cend(),
                                          [&name](const QString &n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
         if (column == editableLineColumns().cend())
             throw UsageError(QStringLiteral("El campo %1 no se puede modificar en un recibo.").arg(name));
         values.insert(*column, a.mid(equals + 1));
     }
-    PayrollOps::editLine(p, line, values);
+    try {
+        PayrollOps::editLine(p, line, values, c.options.contains(QStringLiteral("--forzar")));
+    } catch (const PayrollOps::LineDoubt &doubt) {
+        throw UserError(doubt.message() + QStringLiteral(" Use --forzar para guardarlo así."));
+    }
     io.out(QStringLiteral("Recibo %1 guardado.").arg(line));
     return 0;
 }
@@ -439,6 +445,7 @@ QString usage()
         "  agregar-recibo   Agrega el recibo de un empleado: --planilla N --empleado CODIGO\n"
         "                   [--incluir-retirado]; escribe su número.\n"
         "  editar-recibo    Cambia datos de un recibo: --planilla N --recibo N campo=valor ...\n"
+        "                   [--forzar] guarda también días trabajados de más o un neto negativo.\n"
         "  actualizar       Vuelve a calcular y guardar todos los recibos: --planilla N\n"
         "  eliminar-recibos Elimina recibos: --planilla N --recibos N,N,... | --todos\n"
         "  firmar           Firma la planilla: --planilla N --como gerencia|contabilidad|auditoria\n"

@@ -116,6 +116,13 @@ void PayrollData::setupLines()
         if (patterned.contains(field))
             DPla.setDisplayFormat(field, moneyPattern);
     }
+    // Typed values are refused in words that name the captions the receipt window shows.
+    for (const char *input : {"iBase", "PerBase", "PerTrab", "FactorBase", "FactorTrabajo", "HorasExtras",
+                              "iVacaciones", "iAguinaldo", "iBonifi", "iOtrosIng", "iBono14", "iOtBonifi",
+                              "eAnticipos", "ePrestamos", "eDescLey", "eDescCol", "eDescCamp", "Caja_Ahorro",
+                              "CalculoManual", "pIgss", "pIrtra", "pIntecap", "aLab", "aPat", "aIrtra",
+                              "aIntecap", "Nota", "Altas", "FechaAltas", "Transferencia"})
+        DPla.setFieldLabel(QLatin1String(input), lineFieldCaption(QLatin1String(input)));
     DPla.addCalcField(QStringLiteral("cNota"), FieldType::String, 255);
     DPla.setFieldLabel(QStringLiteral("cNota"), QStringLiteral("Anotaciones"));
 
@@ -451,13 +458,12 @@ void PayrollData::DPlaBeforeEdit(Dataset &ds)
 void PayrollData::DPlaBeforePost(Dataset &ds)
 {
     hasRight(8, true);
+    const Field manual = ds.field(QStringLiteral("CalculoManual"));
+    if (!manual.isNull() && manual.asInt() != 0 && manual.asInt() != 1)
+        throw UserError(QStringLiteral("Cálculo manual solo admite 0 (no) o 1 (sí) ..."));
+    const PayrollLineSave save = lineSave(ds);
     const PayrollHeaderSettings header = headerSettings();
     const bool bono14 = isBono14Payroll(header.CODCATEGORIA);
-    double ordinarySum = 0;
-    if (bono14)
-        ordinarySum = bono14OrdinarySum(integer(ds, "PERSONAL"), bonusPeriodStart(), bonusPeriodEnd());
-    // Refuses a line whose period factors cannot be computed.
-    const PayrollLineSave save = prepareLineSave(header, lineInputs(ds), ordinarySum);
     if (bono14) {
         ds.setValue(QStringLiteral("iBono14"), save.inputs.iBono14);
         ds.setValue(QStringLiteral("eDescLey"), save.inputs.eDescLey);
@@ -486,18 +492,28 @@ void PayrollData::DPlaBeforeDelete(Dataset &ds)
     hasRight(8, true);
 }
 
+PayrollLineSave PayrollData::lineSave(Dataset &ds)
+{
+    const PayrollHeaderSettings header = headerSettings();
+    double ordinarySum = 0;
+    if (isBono14Payroll(header.CODCATEGORIA))
+        ordinarySum = bono14OrdinarySum(integer(ds, "PERSONAL"), bonusPeriodStart(), bonusPeriodEnd());
+    // Refuses a line that cannot be computed or saved as it stands.
+    return prepareLineSave(header, lineInputs(ds), ordinarySum);
+}
+
+QStringList PayrollData::lineDoubts()
+{
+    const PayrollLineSave save = lineSave(DPla);
+    return PayrollCalc::lineDoubts(save.inputs, save.result);
+}
+
 void PayrollData::DPlaCalcFields(Dataset &ds)
 {
+    // Shown exactly as the save stores it: a receipt never differs by a cent from the window.
     const PayrollLineResult r = computeLine(headerSettings(), lineInputs(ds));
-    const QList<std::pair<const char *, long double>> values{
-        {"cOrdi", r.cOrdi},   {"cExtra", r.cExtra},         {"cBruto", r.cBruto}, {"cBonifi", r.cBonifi},
-        {"cLab", r.cLab},     {"cIgssPat", r.cIgssPat},     {"cIrtra", r.cIrtra}, {"cIntecap", r.cIntecap},
-        {"cPat", r.cPat},     {"cOtrosDesc", r.cOtrosDesc}, {"Dev", r.Dev},       {"Ded", r.Ded},
-        {"Net", r.Net},       {"cALab", r.cALab},           {"cAPat", r.cAPat},   {"cAIrtra", r.cAIrtra},
-        {"cAIntecap", r.cAIntecap},
-    };
-    for (const auto &[name, value] : values)
-        ds.setValue(QLatin1String(name), static_cast<double>(value));
+    for (const auto &[name, value] : shownAmounts(r))
+        ds.setValue(QLatin1String(name), value);
     ds.setValue(QStringLiteral("cNota"), r.cNota);
 }
 

@@ -103,6 +103,11 @@ public:
     // linesPerPage (qsellinea, one qupdlinea per line). Returns the number of lines.
     int numberSalaryBookLines(int employee, int year, int linesPerPage);
 
+    // What the clerk should confirm before the line being edited in DPla is saved (days
+    // worked beyond the base days, a negative net): questions ending in "...". Throws the
+    // refusal of a line that cannot be saved at all.
+    QStringList lineDoubts();
+
     // ---- session ----
     TDatos1 &datos() const { return m_datos; }
     QSqlDatabase db() const;
@@ -115,6 +120,7 @@ private:
     void setupQueries();
     void deleteHeaderWithLines(int idpla);
     int lineHeaderOperado(const Dataset &line) const;
+    PayrollCalc::PayrollLineSave lineSave(Dataset &line);
 
     TDatos1 &m_datos;
 };

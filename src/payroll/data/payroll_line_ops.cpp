@@ -37,13 +37,16 @@ void locateLine(PayrollData &p, int detplaid)
         throw UserError(PayrollTexts::unknownLine.arg(detplaid));
 }
 
-void editLine(PayrollData &p, int detplaid, const QVariantMap &values)
+void editLine(PayrollData &p, int detplaid, const QVariantMap &values, bool confirmed)
 {
     locateLine(p, detplaid);
     Dataset &d = p.DPla;
     PendingEdit line(d);
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         d.setValue(it.key(), it.value());
+    if (!confirmed)
+        if (const QStringList doubts = p.lineDoubts(); !doubts.isEmpty())
+            throw LineDoubt(doubts.first());
     line.post();
     p.sumdatospcor.refresh();
 }
@@ -113,7 +116,8 @@ int changeDaysWorked(PayrollData &p, const QList<int> &detplaids, int days)
     int saved = 0;
     try {
         for (int id : detplaids) {
-            editLine(p, id, {{QStringLiteral("PerTrab"), days}});
+            // The days were chosen for the whole selection in the window's own dialog.
+            editLine(p, id, {{QStringLiteral("PerTrab"), days}}, true);
             ++saved;
         }
     } catch (...) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "store/progress.h"
 #include "store/employee_pay.h"
+#include "store/user_error.h"
 
 #include <QDate>
 #include <QList>
@@ -109,7 +110,14 @@ int addReceipt(PayrollData &p, int codemp);
 // Moves DPla to the line; refuses a line that is not listed in the loaded payroll.
 void locateLine(PayrollData &p, int detplaid);
 // Sets inputs of one line (column -> value) and saves it (the line rules apply).
-void editLine(PayrollData &p, int detplaid, const QVariantMap &values);
+void editLine(PayrollData &p, int detplaid, const QVariantMap &values, bool confirmed = false);
+
+// The refusal of a line the clerk has not confirmed (days worked beyond the base days, a
+// negative net): what a window asks about and the command line refuses without --forzar.
+class LineDoubt : public UserError {
+public:
+    using UserError::UserError;
+};
 
 // "Actualizar todos los Recibos de la Planilla": edits and saves every line, so every stored
 // result follows the header as it is now. Stops at the first refusal, leaving the lines

@@ -430,8 +430,13 @@ void Tfrecibo::done(int result)
 {
     if (result == QDialog::Accepted) {
         try {
-            if (m_line.isEditing())
+            if (m_line.isEditing()) {
+                // Days beyond the base or a negative net are saved only when the clerk says so.
+                for (const QString &doubt : m_payroll.lineDoubts())
+                    if (!Messages::confirm(doubt + QStringLiteral("\n\n¿Desea guardar el recibo así?"), this))
+                        return;
                 m_line.post();
+            }
         } catch (const UserError &e) {
             Messages::showError(QStringLiteral("ERROR: ") + e.message(), this);
             return;
