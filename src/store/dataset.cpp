@@ -1168,6 +1168,12 @@ void Dataset::remove()
     d->detailsFollow();
 }
 
+void Dataset::updateRecord()
+{
+    if (d->editing())
+        d->fire(UpdateRecord);
+}
+
 void Dataset::checkBrowseMode()
 {
     if (!d->editing())

@@ -227,6 +227,7 @@ public:
     void cancel();
     void remove();      // deletes the current row (cancels a pending insert instead)
     void checkBrowseMode();   // posts a pending edit, or cancels it when nothing changed
+    void updateRecord();      // bound widgets assign what the user is still typing (UpdateRecord)
 
     // ---- client-side filter and sort ----
     // The forms the grid's filter bar writes; see FilterExpression. An invalid expression

@@ -6,6 +6,8 @@
 #include "store/dataset.h"
 #include "store/user_error.h"
 
+#include <QApplication>
+
 #include <QAction>
 #include <QToolBar>
 #include <QToolButton>
@@ -19,6 +21,8 @@ const QString kConfirmDelete = QStringLiteral(
 
 constexpr int kButtonWidth = 53;
 constexpr int kButtonHeight = 36;
+// The caption of the window whose user started the pending edit of a shared dataset.
+constexpr const char *kEditorProperty = "pagoraEditingWindow";
 
 // Runs a data operation whose failure is shown as its bare message in a plain box, OK only
 // (post, delete); the dataset stays as the failure left it.
@@ -171,7 +175,10 @@ void Tamdibarra::setDs1(Dataset *dataset)
     m_ds1 = dataset;
     if (dataset) {
         auto follow = [this] { updateButtons(); };
-        m_dsConnections << connect(dataset, &Dataset::stateChanged, this, follow)
+        m_dsConnections << connect(dataset, &Dataset::stateChanged, this, [this] {
+            noteEditor();
+            updateButtons();
+        })
                         << connect(dataset, &Dataset::currentRowChanged, this, follow)
                         << connect(dataset, &Dataset::layoutChanged, this, follow)
                         << connect(dataset, &Dataset::rowRemoved, this, follow)
@@ -258,16 +265,52 @@ void Tamdibarra::refreshRecords()
         m_ds1->refresh();
 }
 
+void Tamdibarra::noteEditor()
+{
+    if (!m_ds1)
+        return;
+    if (!m_ds1->isEditing()) {
+        if (m_ds1->property(kEditorProperty).toString() == windowTitle())
+            m_ds1->setProperty(kEditorProperty, QVariant());
+        return;
+    }
+    // The window the user types in holds the edit, whichever window shows the same row too.
+    if (isAncestorOf(QApplication::focusWidget()) || !m_ds1->property(kEditorProperty).isValid())
+        m_ds1->setProperty(kEditorProperty, windowTitle());
+}
+
 bool Tamdibarra::canClose()
 {
     if (!m_ds1 || !m_ds1->isEditing())
         return true;
-    bool saved = false;
-    showingFailure(
-        [this, &saved] {
-            m_ds1->checkBrowseMode();
-            saved = true;
-        },
-        this);
-    return saved;
+    // What the user is still typing counts; a text that does not convert is typing too.
+    bool typing = false;
+    try {
+        m_ds1->updateRecord();
+    } catch (const std::exception &) {
+        typing = true;
+    }
+    // Nothing typed: nothing to lose.
+    if (!typing && !m_ds1->isModified()) {
+        Messages::guard([this] { m_ds1->cancel(); }, this);
+        return true;
+    }
+    const QString editor = m_ds1->property(kEditorProperty).toString();
+    switch (Messages::askSave(editor.isEmpty() ? windowTitle() : editor, this)) {
+    case Messages::SaveAnswer::Save: {
+        bool saved = false;
+        showingFailure(
+            [this, &saved] {
+                m_ds1->post();
+                saved = true;
+            },
+            this);
+        return saved;
+    }
+    case Messages::SaveAnswer::Discard:
+        return Messages::guard([this] { m_ds1->cancel(); }, this);
+    case Messages::SaveAnswer::Cancel:
+        break;
+    }
+    return false;
 }

@@ -27,8 +27,11 @@ class QToolButton;
 //       }
 //   };
 //
-// Every handler shows its errors; none escapes. Closing the window with a pending edit
-// saves it first (or drops it when nothing changed); a failed save keeps the window open.
+// Every handler shows its errors; none escapes. Closing the window (its tab, "Cerrar Base de
+// Datos", leaving the program) with a pending edit asks "¿Desea guardar los cambios de ...?":
+// Guardar saves (a failed save keeps the window open), No guardar drops the edit, Cancelar
+// keeps the window open. Where two windows show the same row, the question names the window
+// the user typed in. An edit with nothing typed is dropped without a word.
 class Tamdibarra : public Tftemp2 {
     Q_OBJECT
 public:
@@ -82,6 +85,7 @@ private:
                              const QString &shortcut, int tag);
     QToolButton *addButton(QAction *action);
     void run(const std::function<void()> &handler);
+    void noteEditor();
 
     QWidget *m_client;
     QPointer<Dataset> m_ds1;

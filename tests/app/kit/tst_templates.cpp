@@ -109,7 +109,9 @@ private slots:
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void deleteOnEmptyDataset();
-    void closingSavesPendingEdit();
+    void closingAsksAboutThePendingEdit_data();
+    void closingAsksAboutThePendingEdit();
+    void closingWithNothingTypedAsksNothing();
 
     void preparedGridWheelSortAndEnter();
     void gridWithTag1KeepsItsOwnBehaviour();
@@ -426,20 +428,72 @@ void TestTemplates::deleteOnEmptyDataset()
     QCOMPARE(m_messages->shown.first().icon, QMessageBox::Critical);
 }
 
-void TestTemplates::closingSavesPendingEdit()
+void TestTemplates::closingAsksAboutThePendingEdit_data()
 {
+    QTest::addColumn<int>("exit");      // 0 the window's tab, 1 "Cerrar Base de Datos", 2 leaving the program
+    QTest::addColumn<int>("answer");    // QMessageBox::Save, Discard or Cancel
+    const QList<std::pair<const char *, int>> exits{{"tab", 0}, {"disconnect", 1}, {"quit", 2}};
+    const QList<std::pair<const char *, int>> answers{
+        {"guardar", QMessageBox::Save}, {"no guardar", QMessageBox::Discard}, {"cancelar", QMessageBox::Cancel}};
+    for (const auto &[exitName, exit] : exits)
+        for (const auto &[answerName, answer] : answers)
+            QTest::addRow("%s, %s", exitName, answerName) << exit << answer;
+}
+
+void TestTemplates::closingAsksAboutThePendingEdit()
+{
+    QFETCH(int, exit);
+    QFETCH(int, answer);
     DeptosWindow *window = openDeptos();
     QVERIFY(window);
+    QPointer<DeptosWindow> alive(window);
     m_deptos->moveTo(0);
     const int id = deptoId();
     const QString stored = m_deptos->field(QStringLiteral("Departamento")).asString();
     window->name->selectAll();
     QTest::keyClicks(window->name, QStringLiteral("Administracion General"));
-    QVERIFY(window->closeWindow());
+    QCOMPARE(m_deptos->state(), Dataset::Edit);
+
+    m_messages->answers = {QMessageBox::StandardButton(answer)};
+    bool closed = false;
+    if (exit == 0)
+        closed = window->closeWindow();
+    else if (exit == 1)
+        closed = m_main->Disconnect();
+    else
+        closed = m_main->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("¿Desea guardar los cambios de Departamentos de prueba?")});
+    QCOMPARE(m_messages->shown.first().buttons,
+             QMessageBox::StandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel));
+    const QString now = m_company->scalar(QStringLiteral("SELECT Departamento FROM deptos WHERE DEPTOID = :id"),
+                                          {{QStringLiteral("id"), id}}).toString();
+    if (answer == QMessageBox::Cancel) {
+        // Nothing closes and nothing is lost: the typing is still there, unsaved.
+        QVERIFY(!closed);
+        QVERIFY(alive);
+        QVERIFY(m_main->isVisible());
+        QCOMPARE(m_deptos->state(), Dataset::Edit);
+        QCOMPARE(window->name->text(), QStringLiteral("Administracion General"));
+        QCOMPARE(now, stored);
+        m_deptos->cancel();
+        return;
+    }
+    QVERIFY(closed);
     QCOMPARE(m_deptos->state(), Dataset::Browse);
-    QCOMPARE(m_company->scalar(QStringLiteral("SELECT Departamento FROM deptos WHERE DEPTOID = :id"),
-                               {{QStringLiteral("id"), id}}).toString(), QStringLiteral("Administracion General"));
+    QCOMPARE(now, answer == QMessageBox::Save ? QStringLiteral("Administracion General") : stored);
     m_company->exec(QStringLiteral("UPDATE deptos SET Departamento = '%1' WHERE DEPTOID = %2").arg(stored).arg(id));
+}
+
+void TestTemplates::closingWithNothingTypedAsksNothing()
+{
+    DeptosWindow *window = openDeptos();
+    QVERIFY(window);
+    m_deptos->edit();
+    QVERIFY(window->closeWindow());
+    QVERIFY(m_messages->shown.isEmpty());
+    QCOMPARE(m_deptos->state(), Dataset::Browse);
 }
 
 // ---------------------------------------------------------------- control preparation

@@ -54,6 +54,7 @@ private slots:
     void emptyDatosTableShowsEmptyWindows();
     void commandsCheckTheirRights_data();
     void commandsCheckTheirRights();
+    void closingAWindowOfTheSharedRowNamesTheEditor();
 
     void yearChoicesTable_data();
     void yearChoicesTable();
@@ -259,6 +260,32 @@ void TestCompanyWindows::commandsCheckTheirRights()
     m_main->runCommand(command);
     QVERIFY(m_main->findChildWindow(caption));
     QCOMPARE(m_main->ttb1->count(), 1);
+}
+
+// Both windows show the company row: closing "Datos Empresa" while the clerk types in
+// "Configuraciones varias" asks about that window's typing and saves nothing unasked.
+void TestCompanyWindows::closingAWindowOfTheSharedRowNamesTheEditor()
+{
+    m_main->runCommand(QStringLiteral("Datos"));
+    m_main->runCommand(QStringLiteral("ConfigVarias"));
+    auto *settings = qobject_cast<Tfconfigvarias *>(m_main->findChildWindow(QStringLiteral("Configuraciones varias"))->widget());
+    QVERIFY(settings);
+    const int before = m_company->scalar(QStringLiteral("SELECT AltoLineaLibroSalarios FROM Datos")).toInt();
+    settings->edAltoLinea->setFocus();
+    settings->edAltoLinea->selectAll();
+    QTest::keyClicks(settings->edAltoLinea, QStringLiteral("45"));
+    QVERIFY(m_data->Dat.isEditing());
+
+    m_messages->answers = {QMessageBox::Cancel};
+    QVERIFY(!m_main->findChildWindow(QStringLiteral("Datos Empresa"))->close());
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("¿Desea guardar los cambios de Configuraciones varias?")});
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT AltoLineaLibroSalarios FROM Datos")).toInt(), before);
+    QCOMPARE(settings->edAltoLinea->text(), QStringLiteral("45"));
+
+    m_messages->answers = {QMessageBox::Discard};
+    QVERIFY(m_main->findChildWindow(QStringLiteral("Datos Empresa"))->close());
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT AltoLineaLibroSalarios FROM Datos")).toInt(), before);
+    QCOMPARE(m_data->Dat.state(), Dataset::Browse);
 }
 
 void TestCompanyWindows::yearChoicesTable_data()
