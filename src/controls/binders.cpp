@@ -11,6 +11,8 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -33,8 +35,56 @@ FieldBinder::FieldBinder(QWidget *widget, Dataset *dataset, const QString &field
         if (!m_pending && m_dataset && row == m_dataset->row())
             refresh();
     });
-    // Values still being typed are assigned before the row is saved or checked.
-    m_updateHandler = dataset->on(Dataset::UpdateRecord, [this](Dataset &) { commit(); });
+    // Values still being typed are assigned before the row is saved or checked; the caption is
+    // taken again then, for labels made after the binder.
+    m_updateHandler = dataset->on(Dataset::UpdateRecord, [this](Dataset &) {
+        takeCaption();
+        commit();
+    });
+    takeCaption();
+}
+
+namespace {
+
+QString cleanCaption(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+}
+
+QString FieldBinder::caption() const
+{
+    if (!m_widget)
+        return QString();
+    if (!m_widget->accessibleName().isEmpty())
+        return cleanCaption(m_widget->accessibleName());
+    if (auto *button = qobject_cast<QAbstractButton *>(m_widget.data()); button && !button->text().isEmpty())
+        return cleanCaption(button->text());
+    QWidget *window = m_widget->window();
+    for (QFormLayout *form : window->findChildren<QFormLayout *>())
+        if (auto *label = qobject_cast<QLabel *>(form->labelForField(m_widget)))
+            return cleanCaption(label->text());
+    for (QLabel *label : window->findChildren<QLabel *>())
+        if (label->buddy() == m_widget)
+            return cleanCaption(label->text());
+    // A radio group's owner is its group box.
+    if (auto *box = qobject_cast<QGroupBox *>(m_widget.data()))
+        return cleanCaption(box->title());
+    return QString();
+}
+
+void FieldBinder::takeCaption()
+{
+    if (!m_dataset)
+        return;
+    const QString text = caption();
+    if (!text.isEmpty())
+        m_dataset->setFieldCaption(m_fieldName, text);
 }
 
 FieldBinder::~FieldBinder()
@@ -85,7 +135,7 @@ bool FieldBinder::startEdit()
         m_dataset->edit();
     } catch (const UserError &e) {
         m_starting = false;
-        Messages::showError(e.message(), m_widget);
+        Messages::showError(e.message(), m_widget, e.details());
         return false;
     }
     m_starting = false;
@@ -127,7 +177,7 @@ void FieldBinder::commitShowingErrors()
     try {
         commit();
     } catch (const UserError &e) {
-        Messages::showError(e.message(), m_widget);
+        Messages::showError(e.message(), m_widget, e.details());
     }
 }
 
@@ -158,6 +208,19 @@ private:
     std::function<void()> m_onLeave;
 };
 
+// A text column's box takes no more characters than the column holds, so that a long text
+// is stopped while typing rather than refused by the server at the save.
+void limitLength(QLineEdit *edit, const FieldBinder *binder)
+{
+    const Dataset *ds = binder->dataset();
+    const int f = binder->fieldIndex();
+    if (f < 0)
+        return;
+    const FieldInfo &info = ds->fieldInfo(f);
+    if (info.type == FieldType::String && info.isEditable() && info.size > 0)
+        edit->setMaxLength(info.size);
+}
+
 class LineEditBinder : public FieldBinder {
 public:
     LineEditBinder(QLineEdit *edit, Dataset *ds, const QString &field) : FieldBinder(edit, ds, field), m_edit(edit)
@@ -168,7 +231,11 @@ public:
     }
 
 protected:
-    void show(const QVariant &) override { m_edit->setText(currentText()); }
+    void show(const QVariant &) override
+    {
+        limitLength(m_edit, this);
+        m_edit->setText(currentText());
+    }
     void setWidgetReadOnly(bool ro) override { m_edit->setReadOnly(ro); }
 
 private:
@@ -277,6 +344,8 @@ protected:
     void show(const QVariant &) override
     {
         const QString text = currentText();
+        if (m_combo->lineEdit())
+            limitLength(m_combo->lineEdit(), this);
         if (m_combo->isEditable())
             m_combo->setEditText(text);
         else

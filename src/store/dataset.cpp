@@ -4,6 +4,7 @@
 #include "store/temporal.h"
 #include "store/user_error.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -448,6 +449,14 @@ void Dataset::setFieldLabel(const QString &name, const QString &label)
         d->fields[f].label = label;
 }
 
+void Dataset::setFieldCaption(const QString &name, const QString &caption)
+{
+    d->captions.insert(name.toLower(), caption);
+    const int f = fieldIndex(name);
+    if (f >= 0)
+        d->fields[f].caption = caption;
+}
+
 void Dataset::setDisplayFormat(const QString &name, const QString &pattern)
 {
     d->formats.insert(name.toLower(), pattern);
@@ -697,7 +706,7 @@ void Dataset::setValue(int index, const QVariant &value)
     if (d->inCalc) {
         if (!info.calculated)
             throw UserError(QStringLiteral("Al calcular solo se asignan campos calculados (%1)").arg(info.name));
-        const QVariant v = convertToFieldType(value, info.type, info.name);
+        const QVariant v = convertToFieldType(value, info.type, info.messageName());
         if (d->calcOnBuffer)
             d->buffer[size_t(index)] = v;
         else
@@ -708,7 +717,21 @@ void Dataset::setValue(int index, const QVariant &value)
         throw UserError(QStringLiteral("El campo calculado %1 no se puede asignar").arg(info.name));
     if (!d->editing())
         throw UserError(QStringLiteral("El registro no está en edición; no es posible asignar el campo %1").arg(info.name));
-    const QVariant v = convertToFieldType(value, info.type, info.name);
+    const QVariant v = convertToFieldType(value, info.type, info.messageName());
+    if (info.hasRange && !v.isNull()) {
+        // Refused here, in the user's terms, instead of by the server at the save.
+        const double x = v.toDouble();
+        if (!(x >= info.minimum && x <= info.maximum)) {
+            const QLocale guatemala(QLocale::Spanish, QLocale::Guatemala);
+            const int decimals = std::max(info.decimals, 0);
+            const QString name = info.messageName();
+            throw UserError(QStringLiteral("El valor %1%2 está fuera del rango permitido: de %3 a %4")
+                                .arg(guatemala.toString(x, 'f', decimals),
+                                     name.isEmpty() ? QString() : QStringLiteral(" de «%1»").arg(name),
+                                     guatemala.toString(info.minimum, 'f', decimals),
+                                     guatemala.toString(info.maximum, 'f', decimals)));
+        }
+    }
     d->buffer[size_t(index)] = v;
     d->modified[size_t(index)] = true;
     d->anyModified = true;
@@ -1075,6 +1098,7 @@ void Dataset::post()
     if (!d->editing())
         return;
     d->fire(BeforePost);
+    d->checkRequired();
     d->writeRow();
     const int phys = d->physOf(d->pos);
     for (int f = 0; f < d->fields.size(); ++f)

@@ -28,6 +28,8 @@ double parseDouble(const QString &text, bool *ok)
 
 QVariant convertToFieldType(const QVariant &value, FieldType type, const QString &fieldName)
 {
+    // Messages name the field by its caption; without one they name no field at all.
+    const QString forField = fieldName.isEmpty() ? QString() : QStringLiteral(" para «%1»").arg(fieldName);
     if (!value.isValid() || value.isNull())
         return QVariant();
     const int id = value.typeId();
@@ -43,14 +45,14 @@ QVariant convertToFieldType(const QVariant &value, FieldType type, const QString
         bool ok = false;
         const qlonglong v = isText ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
         if (!ok)
-            throw UserError(QStringLiteral("«%1» no es un valor entero válido para el campo %2").arg(shown(value), fieldName));
+            throw UserError(QStringLiteral("«%1» no es un valor entero válido%2").arg(shown(value), forField));
         return QVariant(v);
     }
     case FieldType::Double: {
         bool ok = false;
         const double v = isText ? parseDouble(value.toString(), &ok) : value.toDouble(&ok);
         if (!ok)
-            throw UserError(QStringLiteral("«%1» no es un valor numérico válido para el campo %2").arg(shown(value), fieldName));
+            throw UserError(QStringLiteral("«%1» no es un valor numérico válido%2").arg(shown(value), forField));
         return QVariant(v);
     }
     case FieldType::String:
@@ -79,7 +81,7 @@ QVariant convertToFieldType(const QVariant &value, FieldType type, const QString
         qint64 key = 0;
         if (!Temporal::keyOf(value, type, &key)) {
             const QString what = type == FieldType::Time ? QStringLiteral("una hora válida") : QStringLiteral("una fecha válida");
-            throw UserError(QStringLiteral("«%1» no es %2 para el campo %3").arg(shown(value), what, fieldName));
+            throw UserError(QStringLiteral("«%1» no es %2%3").arg(shown(value), what, forField));
         }
         return Temporal::variantOf(key, type);
     }
