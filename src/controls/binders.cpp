@@ -6,11 +6,13 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -289,30 +291,114 @@ private:
     QString m_on, m_off;
 };
 
-// Date, time and date-time edits: NULL shows as a blank at the minimum value.
+// Date, time and date-time edits: NULL shows as a blank at the minimum value. An empty box
+// that takes the focus shows today to type over (nothing is assigned until the user changes
+// it, and it shows blank again when left unchanged), and its calendar opens on today.
+// Typed dates read as dd/MM/yyyy: a separator moves to the next part unless the part just
+// filled moved there already, and Tab leaves the box.
 class DateTimeBinder : public FieldBinder {
 public:
     DateTimeBinder(QDateTimeEdit *edit, Dataset *ds, const QString &field) : FieldBinder(edit, ds, field), m_edit(edit)
     {
         if (m_edit->specialValueText().isEmpty())
             m_edit->setSpecialValueText(QStringLiteral(" "));
+        // A date alone reads dd/MM/yyyy unless the window chose its own form: the locale's
+        // short form may have a two-digit year or a month name that cannot be typed as digits.
+        if (isDateOnly() && m_edit->displayFormat() == m_edit->locale().dateFormat(QLocale::ShortFormat))
+            m_edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &dt) {
+            if (m_prefilling)
+                return;
+            m_prefilled = false;
             if (dt == m_edit->minimumDateTime())
                 userChanged(QVariant(), true);
-            else if (m_edit->displayedSections() & QDateTimeEdit::DateSections_Mask
-                     && !(m_edit->displayedSections() & QDateTimeEdit::TimeSections_Mask))
+            else if (isDateOnly())
                 userChanged(dt.date(), true);
             else if (!(m_edit->displayedSections() & QDateTimeEdit::DateSections_Mask))
                 userChanged(dt.time(), true);
             else
                 userChanged(dt, true);
         });
+        m_edit->installEventFilter(this);
+        if (m_edit->calendarPopup()) {
+            QCalendarWidget *calendar = m_edit->calendarWidget();
+            calendar->installEventFilter(this);
+            // Today picked in an empty box that shows today changes nothing in the box: assign it.
+            auto picked = [this](QDate date) {
+                if (m_prefilled) {
+                    m_prefilled = false;
+                    userChanged(date, true);
+                }
+            };
+            connect(calendar, &QCalendarWidget::clicked, this, picked);
+            connect(calendar, &QCalendarWidget::activated, this, picked);
+        }
         refresh();
     }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_edit) {
+            // The calendar of an empty box opens on today's month, not on the minimum's.
+            if (event->type() == QEvent::Show && isEmpty())
+                if (auto *calendar = qobject_cast<QCalendarWidget *>(watched))
+                    calendar->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (isEmpty() && !m_edit->isReadOnly() && m_edit->displayedSections() & QDateTimeEdit::DateSections_Mask) {
+                m_prefilling = true;
+                m_edit->setDate(QDate::currentDate());
+                m_prefilling = false;
+                m_prefilled = true;
+                m_edit->setCurrentSectionIndex(0);
+                m_edit->setSelectedSection(m_edit->sectionAt(0));
+            }
+            break;
+        case QEvent::FocusOut:
+            // The calendar popping up takes the focus for a moment: today stays.
+            if (m_prefilled && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+                m_prefilled = false;
+                refresh();
+            }
+            m_digitSection = -1;
+            break;
+        case QEvent::KeyPress: {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            // Tab leaves the box (the edit itself would walk through its parts first).
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                m_edit->setCurrentSectionIndex(key->key() == Qt::Key_Tab ? m_edit->sectionCount() - 1 : 0);
+                m_digitSection = -1;
+                return false;
+            }
+            const QString text = key->text();
+            if (text.size() == 1 && text[0].isDigit()) {
+                m_digitSection = m_edit->currentSectionIndex();
+            } else if (text == u"/" || text == u"-" || text == u".") {
+                const int section = m_edit->currentSectionIndex();
+                const bool advanced = m_digitSection >= 0 && m_digitSection != section;
+                m_digitSection = -1;
+                if (!advanced && section + 1 < m_edit->sectionCount()) {
+                    m_edit->setCurrentSectionIndex(section + 1);
+                    m_edit->setSelectedSection(m_edit->currentSection());
+                }
+                return true;
+            } else {
+                m_digitSection = -1;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
     void show(const QVariant &value) override
     {
+        m_prefilled = false;
         if (value.isNull()) {
             m_edit->setDateTime(m_edit->minimumDateTime());
             return;
@@ -326,7 +412,22 @@ protected:
     void setWidgetReadOnly(bool ro) override { m_edit->setReadOnly(ro); }
 
 private:
+    bool isDateOnly() const
+    {
+        return m_edit->displayedSections() & QDateTimeEdit::DateSections_Mask
+               && !(m_edit->displayedSections() & QDateTimeEdit::TimeSections_Mask);
+    }
+    // The field is NULL (or there is no row): the box shows blank, or today to type over.
+    bool isEmpty() const
+    {
+        const int f = fieldIndex();
+        return f < 0 || dataset()->isEmpty() || dataset()->value(f).isNull();
+    }
+
     QDateTimeEdit *m_edit;
+    bool m_prefilling = false;   // showing today in an empty box: not the user's change
+    bool m_prefilled = false;    // today shows in an empty box and the user has not changed it
+    int m_digitSection = -1;     // the part the last digit was typed into
 };
 
 class ComboTextBinder : public FieldBinder {

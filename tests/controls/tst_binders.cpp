@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QLabel>
@@ -304,6 +305,86 @@ private slots:
             QVERIFY2(e.details().startsWith(QLatin1String("Duplicate entry 'ADMIN'")), qPrintable(e.details()));
         }
         QCOMPARE(Dataset::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM usr")).toInt(), 1);
+    }
+
+    // An empty date shows blank and its calendar opens on today, not on the minimum date.
+    void emptyDateOpensItsCalendarOnToday()
+    {
+        auto ds = employees();
+        ds->next();   // López has no date
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *other = new QLineEdit(&window);
+        auto *date = new QDateEdit(&window);
+        date->setCalendarPopup(true);
+        layout->addWidget(other);
+        layout->addWidget(date);
+        Binders::bind(date, ds.get(), QStringLiteral("ingreso"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(date->text().trimmed(), QString());
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+        QCalendarWidget *calendar = date->calendarWidget();
+        QTRY_VERIFY(calendar->isVisible());
+        QCOMPARE(calendar->yearShown(), QDate::currentDate().year());
+        QCOMPARE(calendar->monthShown(), QDate::currentDate().month());
+        QTest::keyClick(calendar, Qt::Key_Escape);
+        QTRY_VERIFY(!calendar->isVisible());
+        // Nothing was chosen: the field stays empty and the dataset untouched.
+        QVERIFY(ds->field("ingreso").isNull());
+        QCOMPARE(ds->state(), Dataset::Browse);
+        other->setFocus();
+        QTRY_COMPARE(date->text().trimmed(), QString());
+    }
+
+    // A date typed as dd/MM/yyyy into an empty box is the date, and Tab leaves the box.
+    void typedDateThenTab_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("expected");   // invalid: the field stays empty
+        QTest::newRow("dd/MM/yyyy") << "15/03/2026" << QDate(2026, 3, 15);
+        QTest::newRow("single digits") << "5/3/2026" << QDate(2026, 3, 5);
+        QTest::newRow("end of month") << "31/1/2024" << QDate(2024, 1, 31);
+        QTest::newRow("last century") << "01/12/1999" << QDate(1999, 12, 1);
+        QTest::newRow("digits only") << "15032026" << QDate(2026, 3, 15);
+        QTest::newRow("nothing typed") << "" << QDate();
+    }
+    void typedDateThenTab()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, expected);
+        auto ds = employees();
+        ds->next();   // López has no date
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        auto *date = new QDateEdit(&window);
+        auto *after = new QLineEdit(&window);
+        date->setCalendarPopup(true);
+        layout->addWidget(before);
+        layout->addWidget(date);
+        layout->addWidget(after);
+        Binders::bind(date, ds.get(), QStringLiteral("ingreso"));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_VERIFY(date->hasFocus());
+        QTest::keyClicks(date, typed);
+        QTest::keyClick(date, Qt::Key_Tab);
+        QTRY_VERIFY(after->hasFocus());
+        QVERIFY(m_messages->shown.isEmpty());
+        if (!expected.isValid()) {
+            QVERIFY(ds->field("ingreso").isNull());
+            QCOMPARE(ds->state(), Dataset::Browse);
+            QCOMPARE(date->text().trimmed(), QString());
+            return;
+        }
+        QCOMPARE(date->text(), expected.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(ds->field("ingreso").asDate(), expected);
+        ds->post();
+        QCOMPARE(stored(QStringLiteral("ingreso"), 2).toDate(), expected);
     }
 
     void lookupComboAndRadioGroup()
