@@ -6,11 +6,15 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -33,8 +37,56 @@ FieldBinder::FieldBinder(QWidget *widget, Dataset *dataset, const QString &field
         if (!m_pending && m_dataset && row == m_dataset->row())
             refresh();
     });
-    // Values still being typed are assigned before the row is saved or checked.
-    m_updateHandler = dataset->on(Dataset::UpdateRecord, [this](Dataset &) { commit(); });
+    // Values still being typed are assigned before the row is saved or checked; the caption is
+    // taken again then, for labels made after the binder.
+    m_updateHandler = dataset->on(Dataset::UpdateRecord, [this](Dataset &) {
+        takeCaption();
+        commit();
+    });
+    takeCaption();
+}
+
+namespace {
+
+QString cleanCaption(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+}
+
+QString FieldBinder::caption() const
+{
+    if (!m_widget)
+        return QString();
+    if (!m_widget->accessibleName().isEmpty())
+        return cleanCaption(m_widget->accessibleName());
+    if (auto *button = qobject_cast<QAbstractButton *>(m_widget.data()); button && !button->text().isEmpty())
+        return cleanCaption(button->text());
+    QWidget *window = m_widget->window();
+    for (QFormLayout *form : window->findChildren<QFormLayout *>())
+        if (auto *label = qobject_cast<QLabel *>(form->labelForField(m_widget)))
+            return cleanCaption(label->text());
+    for (QLabel *label : window->findChildren<QLabel *>())
+        if (label->buddy() == m_widget)
+            return cleanCaption(label->text());
+    // A radio group's owner is its group box.
+    if (auto *box = qobject_cast<QGroupBox *>(m_widget.data()))
+        return cleanCaption(box->title());
+    return QString();
+}
+
+void FieldBinder::takeCaption()
+{
+    if (!m_dataset)
+        return;
+    const QString text = caption();
+    if (!text.isEmpty())
+        m_dataset->setFieldCaption(m_fieldName, text);
 }
 
 FieldBinder::~FieldBinder()
@@ -85,7 +137,7 @@ bool FieldBinder::startEdit()
         m_dataset->edit();
     } catch (const UserError &e) {
         m_starting = false;
-        Messages::showError(e.message(), m_widget);
+        Messages::showError(e.message(), m_widget, e.details());
         return false;
     }
     m_starting = false;
@@ -127,7 +179,7 @@ void FieldBinder::commitShowingErrors()
     try {
         commit();
     } catch (const UserError &e) {
-        Messages::showError(e.message(), m_widget);
+        Messages::showError(e.message(), m_widget, e.details());
     }
 }
 
@@ -158,6 +210,19 @@ private:
     std::function<void()> m_onLeave;
 };
 
+// A text column's box takes no more characters than the column holds, so that a long text
+// is stopped while typing rather than refused by the server at the save.
+void limitLength(QLineEdit *edit, const FieldBinder *binder)
+{
+    const Dataset *ds = binder->dataset();
+    const int f = binder->fieldIndex();
+    if (f < 0)
+        return;
+    const FieldInfo &info = ds->fieldInfo(f);
+    if (info.type == FieldType::String && info.isEditable() && info.size > 0)
+        edit->setMaxLength(info.size);
+}
+
 class LineEditBinder : public FieldBinder {
 public:
     LineEditBinder(QLineEdit *edit, Dataset *ds, const QString &field) : FieldBinder(edit, ds, field), m_edit(edit)
@@ -168,7 +233,11 @@ public:
     }
 
 protected:
-    void show(const QVariant &) override { m_edit->setText(currentText()); }
+    void show(const QVariant &) override
+    {
+        limitLength(m_edit, this);
+        m_edit->setText(currentText());
+    }
     void setWidgetReadOnly(bool ro) override { m_edit->setReadOnly(ro); }
 
 private:
@@ -222,30 +291,114 @@ private:
     QString m_on, m_off;
 };
 
-// Date, time and date-time edits: NULL shows as a blank at the minimum value.
+// Date, time and date-time edits: NULL shows as a blank at the minimum value. An empty box
+// that takes the focus shows today to type over (nothing is assigned until the user changes
+// it, and it shows blank again when left unchanged), and its calendar opens on today.
+// Typed dates read as dd/MM/yyyy: a separator moves to the next part unless the part just
+// filled moved there already, and Tab leaves the box.
 class DateTimeBinder : public FieldBinder {
 public:
     DateTimeBinder(QDateTimeEdit *edit, Dataset *ds, const QString &field) : FieldBinder(edit, ds, field), m_edit(edit)
     {
         if (m_edit->specialValueText().isEmpty())
             m_edit->setSpecialValueText(QStringLiteral(" "));
+        // A date alone reads dd/MM/yyyy unless the window chose its own form: the locale's
+        // short form may have a two-digit year or a month name that cannot be typed as digits.
+        if (isDateOnly() && m_edit->displayFormat() == m_edit->locale().dateFormat(QLocale::ShortFormat))
+            m_edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &dt) {
+            if (m_prefilling)
+                return;
+            m_prefilled = false;
             if (dt == m_edit->minimumDateTime())
                 userChanged(QVariant(), true);
-            else if (m_edit->displayedSections() & QDateTimeEdit::DateSections_Mask
-                     && !(m_edit->displayedSections() & QDateTimeEdit::TimeSections_Mask))
+            else if (isDateOnly())
                 userChanged(dt.date(), true);
             else if (!(m_edit->displayedSections() & QDateTimeEdit::DateSections_Mask))
                 userChanged(dt.time(), true);
             else
                 userChanged(dt, true);
         });
+        m_edit->installEventFilter(this);
+        if (m_edit->calendarPopup()) {
+            QCalendarWidget *calendar = m_edit->calendarWidget();
+            calendar->installEventFilter(this);
+            // Today picked in an empty box that shows today changes nothing in the box: assign it.
+            auto picked = [this](QDate date) {
+                if (m_prefilled) {
+                    m_prefilled = false;
+                    userChanged(date, true);
+                }
+            };
+            connect(calendar, &QCalendarWidget::clicked, this, picked);
+            connect(calendar, &QCalendarWidget::activated, this, picked);
+        }
         refresh();
     }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_edit) {
+            // The calendar of an empty box opens on today's month, not on the minimum's.
+            if (event->type() == QEvent::Show && isEmpty())
+                if (auto *calendar = qobject_cast<QCalendarWidget *>(watched))
+                    calendar->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (isEmpty() && !m_edit->isReadOnly() && m_edit->displayedSections() & QDateTimeEdit::DateSections_Mask) {
+                m_prefilling = true;
+                m_edit->setDate(QDate::currentDate());
+                m_prefilling = false;
+                m_prefilled = true;
+                m_edit->setCurrentSectionIndex(0);
+                m_edit->setSelectedSection(m_edit->sectionAt(0));
+            }
+            break;
+        case QEvent::FocusOut:
+            // The calendar popping up takes the focus for a moment: today stays.
+            if (m_prefilled && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+                m_prefilled = false;
+                refresh();
+            }
+            m_digitSection = -1;
+            break;
+        case QEvent::KeyPress: {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            // Tab leaves the box (the edit itself would walk through its parts first).
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                m_edit->setCurrentSectionIndex(key->key() == Qt::Key_Tab ? m_edit->sectionCount() - 1 : 0);
+                m_digitSection = -1;
+                return false;
+            }
+            const QString text = key->text();
+            if (text.size() == 1 && text[0].isDigit()) {
+                m_digitSection = m_edit->currentSectionIndex();
+            } else if (text == u"/" || text == u"-" || text == u".") {
+                const int section = m_edit->currentSectionIndex();
+                const bool advanced = m_digitSection >= 0 && m_digitSection != section;
+                m_digitSection = -1;
+                if (!advanced && section + 1 < m_edit->sectionCount()) {
+                    m_edit->setCurrentSectionIndex(section + 1);
+                    m_edit->setSelectedSection(m_edit->currentSection());
+                }
+                return true;
+            } else {
+                m_digitSection = -1;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
     void show(const QVariant &value) override
     {
+        m_prefilled = false;
         if (value.isNull()) {
             m_edit->setDateTime(m_edit->minimumDateTime());
             return;
@@ -259,7 +412,22 @@ protected:
     void setWidgetReadOnly(bool ro) override { m_edit->setReadOnly(ro); }
 
 private:
+    bool isDateOnly() const
+    {
+        return m_edit->displayedSections() & QDateTimeEdit::DateSections_Mask
+               && !(m_edit->displayedSections() & QDateTimeEdit::TimeSections_Mask);
+    }
+    // The field is NULL (or there is no row): the box shows blank, or today to type over.
+    bool isEmpty() const
+    {
+        const int f = fieldIndex();
+        return f < 0 || dataset()->isEmpty() || dataset()->value(f).isNull();
+    }
+
     QDateTimeEdit *m_edit;
+    bool m_prefilling = false;   // showing today in an empty box: not the user's change
+    bool m_prefilled = false;    // today shows in an empty box and the user has not changed it
+    int m_digitSection = -1;     // the part the last digit was typed into
 };
 
 class ComboTextBinder : public FieldBinder {
@@ -277,6 +445,8 @@ protected:
     void show(const QVariant &) override
     {
         const QString text = currentText();
+        if (m_combo->lineEdit())
+            limitLength(m_combo->lineEdit(), this);
         if (m_combo->isEditable())
             m_combo->setEditText(text);
         else

@@ -24,7 +24,9 @@ class QWidget;
 // Edit (so the before-edit rules run then; when one refuses, the widget shows the stored
 // value again and the error goes through Messages::showError), and the value is assigned
 // on change or when editing finishes. The widget is read-only while the dataset cannot be
-// modified or the field is calculated or read-only.
+// modified or the field is calculated or read-only. An edit box over a text column takes at
+// most the column's length; a number's range is the field's (Dataset::setValue refuses
+// beyond it, and the box shows the refusal when editing finishes).
 //
 // A binder is owned by its widget (it dies with it) and may be deleted earlier.
 class FieldBinder : public QObject {
@@ -40,6 +42,13 @@ public:
     // Shows the current value again (the binder does this itself on every dataset signal).
     void refresh();
 
+    // The label the user sees for the widget: its accessible name, a check box's own text, its
+    // form-layout label, the label whose buddy it is, or (a radio group) its group box title ("" when none).
+    // The binder gives it to the dataset (Dataset::setFieldCaption), so that refusals and
+    // server errors name the field as the window does.
+    QString caption() const;
+    int fieldIndex() const;
+
 protected:
     // The widget shows this value (already of the field's type; null for NULL / no row).
     virtual void show(const QVariant &value) = 0;
@@ -53,13 +62,13 @@ protected:
     // The same at a widget's own signal: the error goes through Messages::showError.
     void commitShowingErrors();
     bool isUpdating() const { return m_updating; }
-    int fieldIndex() const;
     // The field's text on the current row ("" when there is none).
     QString currentText() const;
 
 private:
     bool startEdit();
     void updateReadOnly();
+    void takeCaption();
     QPointer<QWidget> m_widget;
     QPointer<Dataset> m_dataset;
     QString m_fieldName;

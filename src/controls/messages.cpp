@@ -72,9 +72,9 @@ void info(const QString &text, QWidget *parent)
     service().message(parent, text, QMessageBox::Information, QMessageBox::Ok, QString());
 }
 
-void plain(const QString &text, QWidget *parent)
+void plain(const QString &text, QWidget *parent, const QString &details)
 {
-    service().message(parent, text, QMessageBox::NoIcon, QMessageBox::Ok, QString());
+    service().message(parent, text, QMessageBox::NoIcon, QMessageBox::Ok, details);
 }
 
 void error(const QString &text, QWidget *parent)
@@ -118,7 +118,7 @@ bool guard(const std::function<void()> &action, QWidget *parent)
         action();
         return true;
     } catch (const UserError &e) {
-        showError(e.message(), parent);
+        showError(e.message(), parent, e.details());
     } catch (const std::exception &e) {
         showError(QString::fromLocal8Bit(e.what()), parent);
     }

@@ -41,7 +41,7 @@ void setService(std::unique_ptr<MessageService> service);
 
 // Shorthands for the four styles the program uses.
 void info(const QString &text, QWidget *parent = nullptr);                  // OK, information icon
-void plain(const QString &text, QWidget *parent = nullptr);                 // OK, no icon
+void plain(const QString &text, QWidget *parent = nullptr, const QString &details = QString());   // OK, no icon
 void error(const QString &text, QWidget *parent = nullptr);                 // OK, error icon
 bool confirm(const QString &text, QWidget *parent = nullptr);               // OK/Cancel, question icon
 

@@ -9,11 +9,6 @@ namespace AmountReader {
 
 namespace {
 
-QString limitText(double maximum, bool whole)
-{
-    return QLocale(QLocale::English).toString(maximum, 'f', whole ? 0 : 2);
-}
-
 // Digits with thousands separators every three, the first group one to three digits.
 bool wellGrouped(const QString &integer, QChar group)
 {
@@ -42,7 +37,9 @@ struct Reading {
 Reading readText(const QString &typed, const Column &column, const QLocale &locale)
 {
     const QString quoted = QStringLiteral("\"%1\"").arg(typed.trimmed());
-    auto refuse = [&](const QString &why) { return Reading{QVariant(), column.caption + QStringLiteral(": ") + why}; };
+    auto refuse = [&](const QString &why) {
+        return Reading{QVariant(), column.caption.isEmpty() ? why : column.caption + QStringLiteral(": ") + why};
+    };
     const QString notANumber = column.whole
                                    ? QStringLiteral("%1 no es un número entero válido.").arg(quoted)
                                    : QStringLiteral("%1 no es una cantidad válida (escriba por ejemplo 1,234.50).").arg(quoted);
@@ -116,14 +113,24 @@ Reading readText(const QString &typed, const Column &column, const QLocale &loca
     if (!ok || !std::isfinite(value))
         return refuse(notANumber);
     if (std::fabs(value) > column.maximum)
-        return refuse(QStringLiteral("%1 está fuera del rango permitido (hasta %2).")
-                          .arg(quoted, limitText(column.maximum, column.whole)));
+        return {QVariant(), outOfRangeRefusal(value, column.caption, -column.maximum, column.maximum,
+                                              column.whole ? 0 : 2)};
     if (column.whole)
         return {QVariant(qlonglong(value)), QString()};
     return {QVariant(value), QString()};
 }
 
 } // namespace
+
+QString outOfRangeRefusal(double value, const QString &caption, double minimum, double maximum, int decimals)
+{
+    // Amounts are written the Guatemalan way: thousands with commas, a decimal point.
+    const QLocale guatemala(QLocale::Spanish, QLocale::Guatemala);
+    return QStringLiteral("El valor %1%2 está fuera del rango permitido: de %3 a %4")
+        .arg(guatemala.toString(value, 'f', decimals),
+             caption.isEmpty() ? QString() : QStringLiteral(" de «%1»").arg(caption),
+             guatemala.toString(minimum, 'f', decimals), guatemala.toString(maximum, 'f', decimals));
+}
 
 QVariant read(const QString &text, const Column &column, const QLocale &locale)
 {

@@ -27,6 +27,10 @@ struct Column {
 // QVariant for an empty text. Throws UserError with the refusal otherwise.
 QVariant read(const QString &text, const Column &column, const QLocale &locale = QLocale());
 
+// The refusal of a number beyond a column's limits, typed or assigned by the program:
+// "El valor 1,000,000,000,000.00 de «Sueldo Base» está fuera del rango permitido: de ... a ...".
+QString outOfRangeRefusal(double value, const QString &caption, double minimum, double maximum, int decimals);
+
 // The same, returning the refusal instead of throwing; empty when the text reads.
 QString refusal(const QString &text, const Column &column, const QLocale &locale = QLocale());
 

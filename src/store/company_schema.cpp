@@ -28,7 +28,7 @@ bool databaseExists(QSqlDatabase server, const QString &name)
                              "WHERE LOWER(SCHEMA_NAME) = LOWER(:name)"));
     q.bindValue(QStringLiteral(":name"), name);
     if (!q.exec())
-        throw UserError(DbConnection::describeError(q.lastError().text()));
+        throw DbConnection::serverError(q.lastError().text());
     return q.next();
 }
 
@@ -61,7 +61,8 @@ void createBaseline(QSqlDatabase companyDb)
         QSqlQuery q(companyDb);
         if (!q.exec(statement))
             throw UserError(QStringLiteral("No se pudo crear el esquema base de la base de datos. %1")
-                                .arg(DbConnection::describeError(q.lastError().text())));
+                                .arg(DbConnection::describeError(q.lastError().text())),
+                            q.lastError().text().trimmed());
     }
 }
 

@@ -39,7 +39,7 @@ ConnectionSettings companyOf(const ConnectionSettings &server, const QString &da
 void execBound(QSqlQuery &q)
 {
     if (!q.exec())
-        throw UserError(DbConnection::describeError(q.lastError().text()));
+        throw DbConnection::serverError(q.lastError().text());
 }
 
 UpgradeReport runUpgrades(QSqlDatabase c, const Progress &progress)
@@ -62,7 +62,7 @@ void checkEveryUpgradeApplied(QSqlDatabase c, const QString &database)
     QSqlQuery q(c);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("select codactualizacion from actualizaciones")))
-        throw UserError(DbConnection::describeError(q.lastError().text()));
+        throw DbConnection::serverError(q.lastError().text());
     while (q.next())
         applied.insert(q.value(0).toInt());
     QList<int> expected;
@@ -84,7 +84,7 @@ void writeCompanyRow(QSqlDatabase c)
 {
     QSqlQuery count(c);
     if (!count.exec(QStringLiteral("select count(*) from Datos")) || !count.next())
-        throw UserError(DbConnection::describeError(count.lastError().text()));
+        throw DbConnection::serverError(count.lastError().text());
     QSqlQuery q(c);
     if (count.value(0).toInt() == 0) {
         q.prepare(QStringLiteral("insert into Datos (AltoLineaLibroSalarios, NumeroLineasLibroSalarios, "
@@ -115,7 +115,7 @@ UpgradeReport buildCompany(const ConnectionSettings &server, const QString &data
     reportProgress(progress, QStringLiteral("Registrando la empresa y el usuario %1 ...").arg(userCode));
     QSqlDatabase c = company.db();
     if (!c.transaction())
-        throw UserError(DbConnection::describeError(c.lastError().text()));
+        throw DbConnection::serverError(c.lastError().text());
     try {
         writeCompanyRow(c);
         insertUser(c, NewUser{userCode, userName, password, true, true, {}});
@@ -124,7 +124,7 @@ UpgradeReport buildCompany(const ConnectionSettings &server, const QString &data
         throw;
     }
     if (!c.commit())
-        throw UserError(DbConnection::describeError(c.lastError().text()));
+        throw DbConnection::serverError(c.lastError().text());
     return upgrades;
 }
 

@@ -1,9 +1,12 @@
 #include "store/dataset.h"
 
+#include "store/amount_reader.h"
+
 #include "store/dataset_private.h"
 #include "store/temporal.h"
 #include "store/user_error.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -448,6 +451,14 @@ void Dataset::setFieldLabel(const QString &name, const QString &label)
         d->fields[f].label = label;
 }
 
+void Dataset::setFieldCaption(const QString &name, const QString &caption)
+{
+    d->captions.insert(name.toLower(), caption);
+    const int f = fieldIndex(name);
+    if (f >= 0)
+        d->fields[f].caption = caption;
+}
+
 void Dataset::setDisplayFormat(const QString &name, const QString &pattern)
 {
     d->formats.insert(name.toLower(), pattern);
@@ -709,6 +720,13 @@ void Dataset::setValue(int index, const QVariant &value)
     if (!d->editing())
         throw UserError(QStringLiteral("El registro no está en edición; no es posible asignar el campo %1").arg(info.name));
     const QVariant v = convertToFieldType(value, info);
+    if (info.hasRange && !v.isNull()) {
+        // Refused here, in the user's terms, instead of by the server at the save.
+        const double x = v.toDouble();
+        if (!(x >= info.minimum && x <= info.maximum))
+            throw UserError(AmountReader::outOfRangeRefusal(x, info.messageName(), info.minimum, info.maximum,
+                                                            std::max(info.decimals, 0)));
+    }
     d->buffer[size_t(index)] = v;
     d->modified[size_t(index)] = true;
     d->anyModified = true;
@@ -1075,6 +1093,7 @@ void Dataset::post()
     if (!d->editing())
         return;
     d->fire(BeforePost);
+    d->checkRequired();
     d->writeRow();
     const int phys = d->physOf(d->pos);
     for (int f = 0; f < d->fields.size(); ++f)

@@ -70,7 +70,8 @@ private:
 // at its position until it is posted or cancelled.
 //
 // Every failure and refusal is a UserError with a Spanish text: server errors carry the
-// server's text (DbConnection::describeError); a handler refuses by throwing UserError, and
+// server's errors in Spanish with the field's caption (DbConnection::describeError) and the
+// server's own text as details; a handler refuses by throwing UserError, and
 // the dataset then stays in the state it had, the database unchanged.
 class Dataset : public QObject {
     Q_OBJECT
@@ -144,6 +145,9 @@ public:
     // Title and display pattern for views; may be set before or after open().
     void setFieldLabel(const QString &name, const QString &label);
     void setDisplayFormat(const QString &name, const QString &pattern);
+    // The label the user sees beside the field's edit box; refusals and server errors name the
+    // field by it (see FieldInfo::messageName). Binders set it from their widget's label.
+    void setFieldCaption(const QString &name, const QString &caption);
 
     // ---- handlers ----
     // Handlers of one event run in the order added. Returns an id for removeHandler().

@@ -17,7 +17,7 @@ QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantMap &par
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!SqlParams::run(q, parsed, [&lower](const QString &name) { return lower.value(name); }))
-        throw UserError(DbConnection::describeError(SqlParams::serverText(q)));
+        throw DbConnection::serverError(SqlParams::serverText(q));
     return q;
 }
 
@@ -46,7 +46,7 @@ QVariant Dataset::scalar(const QSqlDatabase &db, const QString &sql, const QVari
 Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
 {
     if (!m_db.transaction())
-        throw UserError(DbConnection::describeError(m_db.lastError().text()));
+        throw DbConnection::serverError(m_db.lastError().text());
     m_open = true;
 }
 
@@ -61,7 +61,7 @@ void Transaction::commit()
     if (!m_open)
         return;
     if (!m_db.commit())
-        throw UserError(DbConnection::describeError(m_db.lastError().text()));
+        throw DbConnection::serverError(m_db.lastError().text());
     m_open = false;
 }
 

@@ -2,6 +2,7 @@
 // Internals of Dataset, shared by its implementation files only.
 #include "store/column_store.h"
 #include "store/dataset.h"
+#include "store/db_connection.h"
 #include "store/filter_expression.h"
 #include "store/sql_params.h"
 
@@ -21,6 +22,9 @@ struct TableSchema {
     QString autoIncrement;         // the AUTO_INCREMENT column, if any
     QHash<QString, int> sizes;     // lower-case name -> characters of CHAR/VARCHAR
     QHash<QString, int> decimals;  // lower-case name -> decimals of DECIMAL
+    QSet<QString> required;        // lower-case names: NOT NULL, no default, not AUTO_INCREMENT
+    QHash<QString, std::pair<double, double>> ranges;   // lower-case name -> limits of a number column
+    QHash<QString, QStringList> uniqueKeys;             // lower-case key name -> its columns
 };
 
 struct Dataset::Private {
@@ -44,7 +48,7 @@ struct Dataset::Private {
         int size;
     };
     QList<CalcDef> calcDefs;
-    QHash<QString, QString> labels, formats;   // lower-case name -> text
+    QHash<QString, QString> labels, formats, captions;   // lower-case name -> text
 
     struct HandlerEntry {
         int id;
@@ -140,6 +144,8 @@ struct Dataset::Private {
 
     // dataset_write.cpp
     void resolveUpdateTable();
+    void checkRequired();      // refuses a missing required value before it reaches the server
+    DbConnection::ColumnNaming naming() const;   // how the write path's errors name columns
     void writeRow();           // INSERT or UPDATE of the edit buffer; throws UserError
     void deleteRow(int phys);  // throws UserError
     void rereadRow(int phys);
@@ -148,7 +154,7 @@ struct Dataset::Private {
 
 // Converts a value assigned to a field to the field's type (null for "" in numbers and dates).
 // Throws UserError for text that is not a value of that type.
-QVariant convertToFieldType(const QVariant &value, FieldType type, const QString &fieldName);
+QVariant convertToFieldType(const QVariant &value, FieldType type, const QString &fieldName);   // fieldName: FieldInfo::messageName()
 // The same for a value the user assigns: typed numbers go through the program's one reader
 // (amount_reader.h), refused in words that name the field's caption.
 QVariant convertToFieldType(const QVariant &value, const FieldInfo &info);

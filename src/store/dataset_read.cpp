@@ -43,7 +43,7 @@ void Dataset::Private::read(QList<FieldInfo> &outFields, std::vector<ColumnStore
     query.setForwardOnly(true);
     const bool ok = SqlParams::run(query, parsed, [this](const QString &name) { return params.value(name); });
     if (!ok)
-        throw UserError(DbConnection::describeError(SqlParams::serverText(query)));
+        throw DbConnection::serverError(SqlParams::serverText(query));
 
     const QSqlRecord rec = query.record();
     const int n = rec.count();
@@ -99,7 +99,7 @@ void Dataset::Private::read(QList<FieldInfo> &outFields, std::vector<ColumnStore
         ++rows;
     }
     if (query.lastError().isValid())
-        throw UserError(DbConnection::describeError(SqlParams::serverText(query)));
+        throw DbConnection::serverError(SqlParams::serverText(query));
     query.finish();
     outRows = rows;
     trimFreedMemory(rows);
@@ -125,6 +125,7 @@ void Dataset::Private::setupFields(const QList<FieldInfo> &queryFields)
         if (!fieldIndex.contains(lower))   // a repeated name: the first one wins
             fieldIndex.insert(lower, i);
         fields[i].label = labels.value(lower);
+        fields[i].caption = captions.value(lower);
         fields[i].displayFormat = formats.value(lower);
     }
 }

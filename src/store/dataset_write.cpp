@@ -4,7 +4,9 @@
 #include "store/temporal.h"
 #include "store/user_error.h"
 
+#include <QLocale>
 #include <QMutex>
+#include <cmath>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -85,6 +87,8 @@ const TableSchema *loadSchema(const QSqlDatabase &db, const QString &table)
         const QString name = q.value(0).toString();
         const QString type = q.value(1).toString().toLower();
         const QString key = q.value(3).toString();
+        const bool notNull = q.value(2).toString() == u"NO";
+        const bool noDefault = q.value(4).isNull();
         const QString extra = q.value(5).toString().toLower();
         const QString lower = name.toLower();
         schema->index.insert(lower, int(schema->columns.size()));
@@ -93,14 +97,38 @@ const TableSchema *loadSchema(const QSqlDatabase &db, const QString &table)
             schema->primaryKey << name;
         if (extra.contains(u"auto_increment"))
             schema->autoIncrement = name;
+        if (notNull && noDefault && !extra.contains(u"auto_increment"))
+            schema->required.insert(lower);
+        const bool isUnsigned = type.contains(u"unsigned");
         const auto m = sizeRe.match(type);
         if (m.hasMatch()) {
             if (type.startsWith(u"varchar") || type.startsWith(u"char"))
                 schema->sizes.insert(lower, m.captured(1).toInt());
-            if (type.startsWith(u"decimal") && !m.captured(2).isEmpty())
-                schema->decimals.insert(lower, m.captured(2).toInt());
+            if (type.startsWith(u"decimal") && !m.captured(2).isEmpty()) {
+                const int digits = m.captured(1).toInt(), decimals = m.captured(2).toInt();
+                schema->decimals.insert(lower, decimals);
+                // (10^p - 1) / 10^s: exact integers divided once, so that it equals the typed "999999999999.99".
+                const double largest = (std::pow(10.0, digits) - 1) / std::pow(10.0, decimals);
+                schema->ranges.insert(lower, {isUnsigned ? 0.0 : -largest, largest});
+            }
         }
+        // Integer columns hold what their storage size holds.
+        static const std::pair<const char16_t *, int> integerBits[] = {
+            {u"tinyint", 8}, {u"smallint", 16}, {u"mediumint", 24}, {u"bigint", 64}, {u"int", 32}};
+        for (const auto &[typeName, bits] : integerBits)
+            if (type.startsWith(QStringView(typeName))) {
+                const double span = std::ldexp(1.0, bits);
+                schema->ranges.insert(lower, isUnsigned ? std::pair{0.0, span - 1} : std::pair{-span / 2, span / 2 - 1});
+                break;
+            }
     }
+    // The columns of each unique key, to name the fields of a duplicate.
+    QSqlQuery keys(db);
+    keys.setForwardOnly(true);
+    if (keys.exec(QStringLiteral("SHOW INDEX FROM ") + quoteName(table)))
+        while (keys.next())
+            if (keys.value(1).toInt() == 0)
+                schema->uniqueKeys[keys.value(2).toString().toLower()] << keys.value(4).toString();
     if (schema->columns.isEmpty())
         return nullptr;
     QMutexLocker lock(&schemaMutex);
@@ -108,9 +136,9 @@ const TableSchema *loadSchema(const QSqlDatabase &db, const QString &table)
     return schema.get();
 }
 
-[[noreturn]] void serverFailure(const QSqlQuery &q)
+[[noreturn]] void serverFailure(const QSqlQuery &q, const DbConnection::ColumnNaming &naming = {})
 {
-    throw UserError(DbConnection::describeError(SqlParams::serverText(q)));
+    throw DbConnection::serverError(SqlParams::serverText(q), naming);
 }
 
 } // namespace
@@ -182,6 +210,12 @@ void Dataset::Private::resolveUpdateTable()
                 f.size = schema->sizes.value(lower);
             if (schema->decimals.contains(lower))
                 f.decimals = schema->decimals.value(lower);
+            f.required = schema->required.contains(lower);
+            if (const auto range = schema->ranges.constFind(lower); range != schema->ranges.constEnd()) {
+                f.hasRange = true;
+                f.minimum = range->first;
+                f.maximum = range->second;
+            }
             if (schema->autoIncrement.compare(f.name, Qt::CaseInsensitive) == 0)
                 f.autoValue = true;
         }
@@ -198,6 +232,52 @@ QSqlQuery &Dataset::Private::statement(const QString &sqlText)
         it = statements.insert(sqlText, q);
     }
     return it.value();
+}
+
+DbConnection::ColumnNaming Dataset::Private::naming() const
+{
+    DbConnection::ColumnNaming n;
+    n.caption = [this](const QString &column) {
+        const int f = fieldIndex.value(column.toLower(), -1);
+        return f >= 0 ? fields[f].messageName() : QString();
+    };
+    n.value = [this](const QString &column) {
+        const int f = fieldIndex.value(column.toLower(), -1);
+        if (f < 0 || size_t(f) >= buffer.size())
+            return QString();
+        const QVariant &v = buffer[size_t(f)];
+        if (v.typeId() == QMetaType::Double)
+            return QLocale(QLocale::Spanish, QLocale::Guatemala)
+                .toString(v.toDouble(), 'f', fields[f].decimals >= 0 ? fields[f].decimals : QLocale::FloatingPointShortest);
+        return v.toString();
+    };
+    n.keyColumns = [this](const QString &key) {
+        return schema ? schema->uniqueKeys.value(key.toLower()) : QStringList();
+    };
+    n.size = [this](const QString &column) { return schema ? schema->sizes.value(column.toLower()) : 0; };
+    return n;
+}
+
+void Dataset::Private::checkRequired()
+{
+    if (!schema)
+        return;
+    const bool inserting = state == Insert;
+    for (int i = 0; i < fields.size(); ++i) {
+        const FieldInfo &f = fields[i];
+        if (!own[size_t(i)] || !f.required || (!inserting && !modified[size_t(i)]))
+            continue;
+        const QVariant &v = buffer[size_t(i)];
+        // A blank key (a user's code, say) is as missing as none.
+        const bool missing = v.isNull() || (f.key && f.type == FieldType::String && v.toString().trimmed().isEmpty());
+        if (!missing)
+            continue;
+        const QString caption = f.messageName();
+        const QString details = QStringLiteral("%1.%2").arg(table, f.name);
+        if (caption.isEmpty())
+            throw UserError(QStringLiteral("Falta un dato obligatorio"), details);
+        throw UserError(QStringLiteral("El dato «%1» es obligatorio").arg(caption), details);
+    }
 }
 
 void Dataset::Private::writeRow()
@@ -231,13 +311,13 @@ void Dataset::Private::writeRow()
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values[i]);
         if (!q.exec())
-            serverFailure(q);
+            serverFailure(q, naming());
         // The server-assigned key goes into the row, so that it can be read back.
         if (!schema->autoIncrement.isEmpty()) {
             const int f = fieldIndex.value(schema->autoIncrement.toLower(), -1);
             const QVariant id = q.lastInsertId();
             if (f >= 0 && buffer[size_t(f)].isNull() && id.isValid())
-                buffer[size_t(f)] = convertToFieldType(id, fields[f].type, fields[f].name);
+                buffer[size_t(f)] = convertToFieldType(id, fields[f].type, fields[f].messageName());
         }
         q.finish();
         return;
@@ -264,7 +344,7 @@ void Dataset::Private::writeRow()
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
     if (!q.exec())
-        serverFailure(q);
+        serverFailure(q, naming());
     q.finish();
 }
 
@@ -318,7 +398,7 @@ void Dataset::Private::rereadRow(int phys)
         if (SqlParams::run(q, wrapped, [this](const QString &name) { return params.value(name); }, keyValues)
             && q.record().count() == queryFields && q.next()) {
             for (int i = 0; i < queryFields; ++i)
-                columns[size_t(i)].set(phys, convertToFieldType(q.value(i), fields[i].type, fields[i].name));
+                columns[size_t(i)].set(phys, convertToFieldType(q.value(i), fields[i].type, fields[i].messageName()));
             return;
         }
     }
@@ -337,6 +417,6 @@ void Dataset::Private::rereadRow(int phys)
     for (int c = 0; c < rec.count(); ++c) {
         const int f = fieldIndex.value(rec.fieldName(c).toLower(), -1);
         if (f >= 0 && own[size_t(f)])
-            columns[size_t(f)].set(phys, convertToFieldType(q.value(c), fields[f].type, fields[f].name));
+            columns[size_t(f)].set(phys, convertToFieldType(q.value(c), fields[f].type, fields[f].messageName()));
     }
 }

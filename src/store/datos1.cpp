@@ -105,7 +105,8 @@ void TDatos1::connect(const ConnectionSettings &settings)
         throw UserError(QStringLiteral("No se pudo conectar con el servidor %1:%2. %3")
                             .arg(settings.host)
                             .arg(settings.port)
-                            .arg(DbConnection::describeError(error)));
+                            .arg(DbConnection::describeError(error)),
+                        error.trimmed());
 }
 
 bool TDatos1::tryConnect(const ConnectionSettings &settings, QString *error)

@@ -3,6 +3,7 @@
 #include "store/user_error.h"
 
 #include <QAtomicInt>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -48,7 +49,8 @@ QSqlDatabase open(const ConnectionSettings &settings, const QString &connectionN
         throw UserError(QStringLiteral("No se pudo conectar con el servidor %1:%2. %3")
                             .arg(settings.host)
                             .arg(settings.port)
-                            .arg(describeError(error)));
+                            .arg(describeError(error)),
+                        error.trimmed());
     }
     return QSqlDatabase::database(connectionName, false);
 }
@@ -74,19 +76,127 @@ void exec(QSqlDatabase db, const QString &sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw UserError(describeError(q.lastError().text()));
+        throw serverError(q.lastError().text());
 }
 
-QString describeError(const QString &serverText)
+namespace {
+
+// A column as the server names it: 'name', `name` or `db`.`table`.`name`.
+QString bareColumn(const QString &named)
 {
+    QString n = named.trimmed();
+    const qsizetype dot = n.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        n = n.mid(dot + 1);
+    n.remove(QLatin1Char('`'));
+    n.remove(QLatin1Char('\''));
+    return n;
+}
+
+QString shortened(const QString &value)
+{
+    constexpr int kLongest = 40;
+    return value.size() > kLongest ? value.left(kLongest) + QStringLiteral("...") : value;
+}
+
+QString quoted(const QString &text) { return QStringLiteral("«%1»").arg(text); }
+
+QString captionOf(const ColumnNaming &naming, const QString &column)
+{
+    return naming.caption ? naming.caption(column).trimmed() : QString();
+}
+
+QString valueOf(const ColumnNaming &naming, const QString &column)
+{
+    return naming.value ? shortened(naming.value(column)) : QString();
+}
+
+} // namespace
+
+QString describeError(const QString &serverText, const ColumnNaming &naming)
+{
+    const QString text = serverText.trimmed();
+    auto match = [&text](const char *pattern) {
+        return QRegularExpression(QString::fromLatin1(pattern), QRegularExpression::CaseInsensitiveOption).match(text);
+    };
+    // " de «Código»" after a value, or nothing when the column has no caption.
+    auto ofField = [&naming](const QString &column) {
+        const QString caption = captionOf(naming, column);
+        return caption.isEmpty() ? QString() : QStringLiteral(" de ") + quoted(caption);
+    };
+
     // A connection the server dropped (restart, time-out, killed) says so in plain words:
     // the user must close the database and connect again.
-    if (serverText.contains(QLatin1String("Lost connection"), Qt::CaseInsensitive)
-        || serverText.contains(QLatin1String("server has gone away"), Qt::CaseInsensitive))
-        return QStringLiteral("Se perdió la conexión con el servidor de base de datos (%1). "
-                              "Cierre la base de datos y vuelva a conectarse ...")
-            .arg(serverText.trimmed());
-    return QStringLiteral("Error del servidor de base de datos: %1").arg(serverText.trimmed());
+    if (text.contains(QLatin1String("Lost connection"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("server has gone away"), Qt::CaseInsensitive))
+        return QStringLiteral("Se perdió la conexión con el servidor de base de datos. "
+                              "Cierre la base de datos y vuelva a conectarse ...");
+    if (text.contains(QLatin1String("Lock wait timeout exceeded"), Qt::CaseInsensitive))
+        return QStringLiteral("Otro usuario está modificando estos datos en este momento. "
+                              "Espere un momento y vuelva a intentarlo ...");
+
+    if (auto m = match("^Duplicate entry '(.*)' for key '?([^']*)'?$"); m.hasMatch()) {
+        const QString key = bareColumn(m.captured(2));
+        QStringList captions;
+        for (const QString &column : naming.keyColumns ? naming.keyColumns(key) : QStringList()) {
+            const QString caption = captionOf(naming, column);
+            if (caption.isEmpty()) {
+                captions.clear();
+                break;
+            }
+            captions << quoted(caption);
+        }
+        const QString value = quoted(shortened(m.captured(1)));
+        if (captions.isEmpty())
+            return QStringLiteral("Ya existe un registro con el valor %1").arg(value);
+        return QStringLiteral("Ya existe un registro con %1 igual a %2").arg(captions.join(QStringLiteral(" y ")), value);
+    }
+    if (auto m = match("^Data too long for column (.+) at row \\d+$"); m.hasMatch()) {
+        const QString column = bareColumn(m.captured(1));
+        const int size = naming.size ? naming.size(column) : 0;
+        const QString value = valueOf(naming, column);
+        QString sentence = value.isEmpty() ? QStringLiteral("El texto%1 es demasiado largo").arg(ofField(column))
+                                           : QStringLiteral("El texto %1%2 es demasiado largo").arg(quoted(value), ofField(column));
+        if (size > 0)
+            sentence += QStringLiteral(": admite hasta %1 caracteres").arg(size);
+        return sentence;
+    }
+    if (auto m = match("^(?:Field (.+) doesn't have a default value|Column (.+) cannot be null)$"); m.hasMatch()) {
+        const QString caption = captionOf(naming, bareColumn(m.captured(1) + m.captured(2)));
+        if (caption.isEmpty())
+            return QStringLiteral("Falta un dato obligatorio");
+        return QStringLiteral("El dato %1 es obligatorio").arg(quoted(caption));
+    }
+    if (auto m = match("^Out of range value for column (.+) at row \\d+$"); m.hasMatch()) {
+        const QString column = bareColumn(m.captured(1));
+        const QString value = valueOf(naming, column);
+        return QStringLiteral("El valor%1%2 está fuera del rango permitido")
+            .arg(value.isEmpty() ? QString() : QLatin1Char(' ') + value, ofField(column));
+    }
+    if (auto m = match("^Incorrect \\w+ value: '(.*)' for column (.+) at row \\d+$"); m.hasMatch()) {
+        const QString column = bareColumn(m.captured(2));
+        const QString caption = captionOf(naming, column);
+        QString value = valueOf(naming, column);
+        if (value.isEmpty())
+            value = shortened(m.captured(1));
+        return QStringLiteral("%1 no es un valor válido%2")
+            .arg(quoted(value), caption.isEmpty() ? QString() : QStringLiteral(" para ") + quoted(caption));
+    }
+    if (auto m = match("^Cannot add or update a child row: a foreign key constraint fails .*FOREIGN KEY \\(`([^`]+)`");
+        m.hasMatch()) {
+        const QString column = m.captured(1);
+        const QString value = valueOf(naming, column);
+        return QStringLiteral("El valor%1%2 no corresponde a ningún registro existente")
+            .arg(value.isEmpty() ? QString() : QLatin1Char(' ') + quoted(value), ofField(column));
+    }
+    if (text.startsWith(QLatin1String("Cannot delete or update a parent row"), Qt::CaseInsensitive))
+        return QStringLiteral("No es posible eliminar ni cambiar este registro: otros datos dependen de él");
+    return QStringLiteral("Error del servidor de base de datos: %1").arg(text);
+}
+
+UserError serverError(const QString &serverText, const ColumnNaming &naming)
+{
+    return UserError(describeError(serverText, naming), serverText.trimmed());
 }
 
 } // namespace DbConnection

@@ -1,6 +1,11 @@
 #pragma once
+#include "store/user_error.h"
+
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // Where a company database lives and which server account reaches it.
 struct ConnectionSettings {
@@ -31,9 +36,22 @@ QString uniqueName(const QString &prefix);
 // Runs one statement; throws UserError with the server's text on failure.
 void exec(QSqlDatabase db, const QString &sql);
 
-// "Error del servidor de base de datos: <server text>" — the Spanish sentence for a server error;
-// a dropped connection reads "Se perdió la conexión con el servidor de base de datos (...)" and
-// asks the user to connect again.
-QString describeError(const QString &serverText);
+// How a failed write names its columns for the user. Each part may be left empty; a column
+// without a caption is never named by its internal name: the sentence then names no field.
+struct ColumnNaming {
+    std::function<QString(const QString &column)> caption;       // the label the user sees
+    std::function<QString(const QString &column)> value;         // the value written, as text
+    std::function<QStringList(const QString &key)> keyColumns;   // columns of a unique key
+    std::function<int(const QString &column)> size;              // characters of a text column
+};
+
+// The Spanish sentence for a server error. The errors the program can name (duplicate key,
+// too long, missing required value, out of range, invalid value, foreign key, lock wait
+// time-out, lost connection) read in plain words with the field's caption and the value;
+// any other reads "Error del servidor de base de datos: <server text>".
+QString describeError(const QString &serverText, const ColumnNaming &naming = {});
+
+// The same as a UserError whose details are the server's own text.
+UserError serverError(const QString &serverText, const ColumnNaming &naming = {});
 
 }

@@ -27,7 +27,7 @@ QVariant dateOrNull(const QDate &date)
 void exec(QSqlQuery &q)
 {
     if (!q.exec())
-        throw UserError(DbConnection::describeError(q.lastError().text()));
+        throw DbConnection::serverError(q.lastError().text());
 }
 
 void writeCompany(QSqlDatabase c, const DemoData::Company &company)
@@ -105,7 +105,7 @@ void insertEmployees(QSqlDatabase c, const QList<DemoData::Employee> &employees,
     QSqlQuery q(c);
     if (!q.prepare(QStringLiteral("insert into pers (%1) values (%2)")
                        .arg(columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")))))
-        throw UserError(DbConnection::describeError(q.lastError().text()));
+        throw DbConnection::serverError(q.lastError().text());
     auto bind = [&q](const char *column, const QVariant &value) {
         q.bindValue(QLatin1Char(':') + QLatin1String(column), value);
     };
@@ -181,7 +181,7 @@ void fill(QSqlDatabase c)
 {
     const DemoData::Data &data = DemoData::build();
     if (!c.transaction())
-        throw UserError(DbConnection::describeError(c.lastError().text()));
+        throw DbConnection::serverError(c.lastError().text());
     try {
         writeCompany(c, data.company);
         const QList<int> departmentIds = insertDepartments(c, data.departments);
@@ -193,7 +193,7 @@ void fill(QSqlDatabase c)
         throw;
     }
     if (!c.commit())
-        throw UserError(DbConnection::describeError(c.lastError().text()));
+        throw DbConnection::serverError(c.lastError().text());
 }
 
 CompanySetup::UpgradeReport createOrRefresh(const ConnectionSettings &server, const QString &database,

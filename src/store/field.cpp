@@ -4,6 +4,7 @@
 #include "store/temporal.h"
 #include "store/user_error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,12 +23,15 @@ double parseDouble(const QString &text, bool *ok)
 AmountReader::Column readerColumn(const FieldInfo &info)
 {
     AmountReader::Column column;
-    column.caption = info.displayLabel();
+    column.caption = info.messageName();
     column.whole = info.type == FieldType::Integer;
     if (column.whole)
         column.maximum = info.size >= 19 ? 9.2e18 : double(std::numeric_limits<qint32>::max());
     else if (info.decimals >= 0)
         column.decimals = info.decimals;
+    // A column whose limits are known refuses past them (the dataset checks the sign's side).
+    if (info.hasRange)
+        column.maximum = std::max(std::fabs(info.minimum), std::fabs(info.maximum));
     return column;
 }
 
@@ -39,17 +43,21 @@ QVariant convertToFieldType(const QVariant &value, const FieldInfo &info)
     const bool isText = id == QMetaType::QString || id == QMetaType::QByteArray || id == QMetaType::QChar;
     if (value.isValid() && !value.isNull() && isText && isNumeric(info.type))
         return AmountReader::read(value.toString(), readerColumn(info));
-    if (info.type == FieldType::Double && (id == QMetaType::Double || id == QMetaType::Float)) {
-        // Numbers assigned by code meet the same limits as typed ones.
+    if (info.type == FieldType::Double && !info.hasRange && (id == QMetaType::Double || id == QMetaType::Float)) {
+        // Numbers assigned by code meet the limits of typed ones (a column with limits of its
+        // own is checked against those by the dataset).
         const double v = value.toDouble();
         if (!std::isfinite(v) || std::fabs(v) > AmountReader::maximumAmount)
-            throw UserError(QStringLiteral("%1: %2 está fuera del rango permitido.").arg(info.displayLabel(), numberText(v)));
+            throw UserError(AmountReader::outOfRangeRefusal(v, info.messageName(), -AmountReader::maximumAmount,
+                                                            AmountReader::maximumAmount, 2));
     }
-    return convertToFieldType(value, info.type, info.name);
+    return convertToFieldType(value, info.type, info.messageName());
 }
 
 QVariant convertToFieldType(const QVariant &value, FieldType type, const QString &fieldName)
 {
+    // Messages name the field by its caption; without one they name no field at all.
+    const QString forField = fieldName.isEmpty() ? QString() : QStringLiteral(" para «%1»").arg(fieldName);
     if (!value.isValid() || value.isNull())
         return QVariant();
     const int id = value.typeId();
@@ -65,14 +73,14 @@ QVariant convertToFieldType(const QVariant &value, FieldType type, const QString
         bool ok = false;
         const qlonglong v = isText ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
         if (!ok)
-            throw UserError(QStringLiteral("«%1» no es un valor entero válido para el campo %2").arg(shown(value), fieldName));
+            throw UserError(QStringLiteral("«%1» no es un valor entero válido%2").arg(shown(value), forField));
         return QVariant(v);
     }
     case FieldType::Double: {
         bool ok = false;
         const double v = isText ? parseDouble(value.toString(), &ok) : value.toDouble(&ok);
         if (!ok)
-            throw UserError(QStringLiteral("«%1» no es un valor numérico válido para el campo %2").arg(shown(value), fieldName));
+            throw UserError(QStringLiteral("«%1» no es un valor numérico válido%2").arg(shown(value), forField));
         return QVariant(v);
     }
     case FieldType::String:
@@ -101,7 +109,7 @@ QVariant convertToFieldType(const QVariant &value, FieldType type, const QString
         qint64 key = 0;
         if (!Temporal::keyOf(value, type, &key)) {
             const QString what = type == FieldType::Time ? QStringLiteral("una hora válida") : QStringLiteral("una fecha válida");
-            throw UserError(QStringLiteral("«%1» no es %2 para el campo %3").arg(shown(value), what, fieldName));
+            throw UserError(QStringLiteral("«%1» no es %2%3").arg(shown(value), what, forField));
         }
         return Temporal::variantOf(key, type);
     }

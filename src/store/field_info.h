@@ -28,8 +28,16 @@ struct FieldInfo {
     bool autoValue = false;   // assigned by the server on insert (AUTO_INCREMENT)
     bool longText = false;    // a TEXT column (a memo): no filter box nor total in the grid
     QString label;            // column title for views; the name when empty
+    QString caption;          // the label the user sees beside its edit box (set by the binder)
+    bool required = false;    // NOT NULL without a default in the updating table: checked before the save
+    bool hasRange = false;    // a number column whose limits are known
+    double minimum = 0;       // its smallest and largest value (decimal(14,2): ±999,999,999,999.99)
+    double maximum = 0;
     QString displayFormat;    // optional number/date pattern for views ("###,##0.00", "dd/mm/yyyy")
 
     QString displayLabel() const { return label.isEmpty() ? name : label; }
+    // How messages name the field: the caption, else the view's title; never the internal
+    // name ("" when neither is known, and the message then names no field).
+    QString messageName() const { return caption.isEmpty() ? label : caption; }
     bool isEditable() const { return !calculated && !readOnly; }
 };

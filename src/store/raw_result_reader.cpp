@@ -227,7 +227,7 @@ void discardFurtherResults(MYSQL *mysql, Result &result)
 
 [[noreturn]] void serverError(MYSQL *mysql)
 {
-    throw UserError(DbConnection::describeError(QString::fromUtf8(mysql_error(mysql))));
+    throw DbConnection::serverError(QString::fromUtf8(mysql_error(mysql)));
 }
 
 } // namespace

@@ -73,7 +73,7 @@ void Tdact::ensureBookkeepingTable()
 {
     QSqlQuery q(m_private);
     if (!q.exec(QStringLiteral("show tables")))
-        throw UserError(DbConnection::describeError(serverText(q.lastError())));
+        throw DbConnection::serverError(serverText(q.lastError()));
     while (q.next()) {
         if (q.value(0).toString() == QLatin1String("actualizaciones"))
             return;
@@ -86,7 +86,7 @@ void Tdact::readApplied()
     m_applied.clear();
     QSqlQuery q(m_c);
     if (!q.exec(QStringLiteral("select codactualizacion from actualizaciones order by codactualizacion")))
-        throw UserError(DbConnection::describeError(serverText(q.lastError())));
+        throw DbConnection::serverError(serverText(q.lastError()));
     while (q.next())
         m_applied << q.value(0).toInt();
 }

@@ -8,8 +8,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include "recording_messages.h"
@@ -53,7 +57,7 @@ private slots:
                  "CREATE TABLE dep (DEPTOID INT PRIMARY KEY, Departamento VARCHAR(40))",
                  "CREATE TABLE emp (CODEMP INT AUTO_INCREMENT PRIMARY KEY, nombre VARCHAR(30) NOT NULL, "
                  "Laborando INT NOT NULL DEFAULT 1, igss VARCHAR(2) DEFAULT 'NO', Genero CHAR(1), "
-                 "ingreso DATE NULL, DEPTO INT NULL, Nota TEXT)"})
+                 "ingreso DATE NULL, DEPTO INT NULL, Nota TEXT, Telefonos VARCHAR(25) NULL, sueldo DECIMAL(14,2) NULL)"})
             DbConnection::exec(db(), QString::fromUtf8(sql));
         m_messages = installRecordingMessages();
     }
@@ -177,6 +181,210 @@ private slots:
         QVERIFY(ds->field("ingreso").isNull());
         ds->post();
         QVERIFY(stored(QStringLiteral("ingreso")).isNull());
+    }
+
+    // An edit box takes no more characters than its column holds; boxes over joined (read-only)
+    // fields keep Qt's limit.
+    void textBoxesTakeTheColumnsLength_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("varchar(25)") << "Telefonos" << 25;
+        QTest::newRow("varchar(30)") << "nombre" << 30;
+        QTest::newRow("char(1)") << "Genero" << 1;
+        QTest::newRow("joined field") << "Departamento" << QLineEdit().maxLength();
+    }
+    void textBoxesTakeTheColumnsLength()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, limit);
+        auto ds = employees();
+        QLineEdit edit;
+        Binders::bind(&edit, ds.get(), field);
+        QCOMPARE(edit.maxLength(), limit);
+        if (edit.isReadOnly())
+            return;
+        // 26 characters typed into a 25-character box: the 26th never gets in, the save works.
+        edit.selectAll();
+        QTest::keyClicks(&edit, QString(limit + 1, QLatin1Char('7')));
+        QTest::keyClick(&edit, Qt::Key_Return);
+        QCOMPARE(edit.text(), QString(limit, QLatin1Char('7')));
+        ds->post();
+        QVERIFY(m_messages->shown.isEmpty());
+        QCOMPARE(stored(field).toString(), QString(limit, QLatin1Char('7')));
+    }
+
+    // A refusal names the field by the label the user sees beside the box, wherever the
+    // window puts it; a number box refuses what its decimal(14,2) column cannot hold.
+    void refusalsNameTheCaption_data()
+    {
+        QTest::addColumn<QString>("placement");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");   // empty: accepted
+        const QString refused = QStringLiteral("El valor %1 de «Salario mensual» está fuera del rango permitido: "
+                                               "de -999,999,999,999.99 a 999,999,999,999.99.");
+        for (const char *placement : {"buddy", "form", "accessible"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: largest").arg(placement)))
+                << placement << "999999999999.99" << QString();
+            QTest::newRow(qPrintable(QStringLiteral("%1: 1e12").arg(placement)))
+                << placement << "1000000000000" << refused.arg(QStringLiteral("1,000,000,000,000.00"));
+        }
+        QTest::newRow("buddy: 1e15") << "buddy" << "1000000000000000"
+                                     << refused.arg(QStringLiteral("1,000,000,000,000,000.00"));
+        QTest::newRow("form: -1e15") << "form" << "-1000000000000000"
+                                     << refused.arg(QStringLiteral("-1,000,000,000,000,000.00"));
+        QTest::newRow("form: not a number") << "form" << "12abc"
+                                            << QStringLiteral("Salario mensual: \"12abc\" no es una cantidad válida (escriba por ejemplo 1,234.50).");
+    }
+    void refusalsNameTheCaption()
+    {
+        QFETCH(QString, placement);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        auto ds = employees();
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        if (placement == u"buddy") {
+            auto *layout = new QVBoxLayout(&window);
+            auto *label = new QLabel(QStringLiteral("Salario &mensual:"), &window);
+            label->setBuddy(edit);
+            layout->addWidget(label);
+            layout->addWidget(edit);
+        } else if (placement == u"form") {
+            auto *form = new QFormLayout(&window);
+            form->addRow(QStringLiteral("Salario mensual"), edit);
+        } else {
+            edit->setAccessibleName(QStringLiteral("Salario mensual"));
+        }
+        Binders::bind(edit, ds.get(), QStringLiteral("sueldo"));
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (message.isEmpty()) {
+            QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join(u'|')));
+            ds->post();
+            QCOMPARE(stored(QStringLiteral("sueldo")).toString(), typed);
+            return;
+        }
+        QCOMPARE(m_messages->texts(), QStringList{message});
+        QVERIFY(ds->field("sueldo").isNull());   // the refused value never got in
+        QCOMPARE(edit->text(), QString());
+    }
+
+    // The users window's case: the code left empty is refused before the server sees it, and
+    // the server's text of a duplicate goes to the details, the caption to the text.
+    void requiredAndDuplicateNameTheCaption()
+    {
+        DbConnection::exec(db(), QStringLiteral("CREATE TABLE IF NOT EXISTS usr (codemp VARCHAR(25) NOT NULL PRIMARY KEY, "
+                                                "nombre VARCHAR(50) NULL)"));
+        DbConnection::exec(db(), QStringLiteral("DELETE FROM usr"));
+        DbConnection::exec(db(), QStringLiteral("INSERT INTO usr VALUES ('ADMIN', 'Administrador')"));
+        Dataset users(db(), QStringLiteral("SELECT * FROM usr"));
+        users.open();
+        QWidget window;
+        auto *form = new QFormLayout(&window);
+        auto *code = new QLineEdit(&window);
+        auto *name = new QLineEdit(&window);
+        form->addRow(QStringLiteral("Código"), code);
+        form->addRow(QStringLiteral("Nombres del Usuario del Sistema"), name);
+        Binders::bind(code, &users, QStringLiteral("codemp"));
+        Binders::bind(name, &users, QStringLiteral("nombre"));
+        users.insert();
+        QTest::keyClicks(name, QStringLiteral("Nuevo"));
+        try {
+            users.post();
+            QFAIL("an empty code must be refused");
+        } catch (const UserError &e) {
+            QCOMPARE(e.message(), QStringLiteral("El dato «Código» es obligatorio"));
+        }
+        QTest::keyClicks(code, QStringLiteral("ADMIN"));
+        try {
+            users.post();
+            QFAIL("a duplicate code must be refused");
+        } catch (const UserError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Ya existe un registro con «Código» igual a «ADMIN»"));
+            QVERIFY2(e.details().startsWith(QLatin1String("Duplicate entry 'ADMIN'")), qPrintable(e.details()));
+        }
+        QCOMPARE(Dataset::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM usr")).toInt(), 1);
+    }
+
+    // An empty date shows blank and its calendar opens on today, not on the minimum date.
+    void emptyDateOpensItsCalendarOnToday()
+    {
+        auto ds = employees();
+        ds->next();   // López has no date
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *other = new QLineEdit(&window);
+        auto *date = new QDateEdit(&window);
+        date->setCalendarPopup(true);
+        layout->addWidget(other);
+        layout->addWidget(date);
+        Binders::bind(date, ds.get(), QStringLiteral("ingreso"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(date->text().trimmed(), QString());
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+        QCalendarWidget *calendar = date->calendarWidget();
+        QTRY_VERIFY(calendar->isVisible());
+        QCOMPARE(calendar->yearShown(), QDate::currentDate().year());
+        QCOMPARE(calendar->monthShown(), QDate::currentDate().month());
+        QTest::keyClick(calendar, Qt::Key_Escape);
+        QTRY_VERIFY(!calendar->isVisible());
+        // Nothing was chosen: the field stays empty and the dataset untouched.
+        QVERIFY(ds->field("ingreso").isNull());
+        QCOMPARE(ds->state(), Dataset::Browse);
+        other->setFocus();
+        QTRY_COMPARE(date->text().trimmed(), QString());
+    }
+
+    // A date typed as dd/MM/yyyy into an empty box is the date, and Tab leaves the box.
+    void typedDateThenTab_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("expected");   // invalid: the field stays empty
+        QTest::newRow("dd/MM/yyyy") << "15/03/2026" << QDate(2026, 3, 15);
+        QTest::newRow("single digits") << "5/3/2026" << QDate(2026, 3, 5);
+        QTest::newRow("end of month") << "31/1/2024" << QDate(2024, 1, 31);
+        QTest::newRow("last century") << "01/12/1999" << QDate(1999, 12, 1);
+        QTest::newRow("digits only") << "15032026" << QDate(2026, 3, 15);
+        QTest::newRow("nothing typed") << "" << QDate();
+    }
+    void typedDateThenTab()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, expected);
+        auto ds = employees();
+        ds->next();   // López has no date
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        auto *date = new QDateEdit(&window);
+        auto *after = new QLineEdit(&window);
+        date->setCalendarPopup(true);
+        layout->addWidget(before);
+        layout->addWidget(date);
+        layout->addWidget(after);
+        Binders::bind(date, ds.get(), QStringLiteral("ingreso"));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_VERIFY(date->hasFocus());
+        QTest::keyClicks(date, typed);
+        QTest::keyClick(date, Qt::Key_Tab);
+        QTRY_VERIFY(after->hasFocus());
+        QVERIFY(m_messages->shown.isEmpty());
+        if (!expected.isValid()) {
+            QVERIFY(ds->field("ingreso").isNull());
+            QCOMPARE(ds->state(), Dataset::Browse);
+            QCOMPARE(date->text().trimmed(), QString());
+            return;
+        }
+        QCOMPARE(date->text(), expected.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(ds->field("ingreso").asDate(), expected);
+        ds->post();
+        QCOMPARE(stored(QStringLiteral("ingreso"), 2).toDate(), expected);
     }
 
     void lookupComboAndRadioGroup()

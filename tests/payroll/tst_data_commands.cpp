@@ -196,7 +196,7 @@ void TestDataCommands::badLineValuesChangeNothing_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("refusal");   // part of the message
     QTest::newRow("1e15") << "iBase=1e15" << 1 << "Sueldo Base: \"1e15\" no es una cantidad válida";
-    QTest::newRow("a quadrillion in digits") << "iBase=1000000000000000" << 1 << "Sueldo Base: \"1000000000000000\" está fuera del rango";
+    QTest::newRow("a quadrillion in digits") << "iBase=1000000000000000" << 1 << "El valor 1,000,000,000,000,000.00 de «Sueldo Base» está fuera del rango permitido";
     QTest::newRow("9e14 in digits") << "iBase=900000000000000" << 1 << "está fuera del rango";
     QTest::newRow("minus a quadrillion") << "iBase=-1000000000000000" << 1 << "está fuera del rango";
     QTest::newRow("misplaced comma") << "iBase=1,5" << 1 << "Sueldo Base: \"1,5\" tiene mal puesta la separación de miles";

@@ -697,7 +697,7 @@ void TestPersonnelRules::serverRejectionKeepsEmployeeInEdit()
     pers.setValue(QStringLiteral("apellido"), QStringLiteral("García"));
     pers.setValue(QStringLiteral("CODREF"), QString(40, QLatin1Char('7')));   // wider than the column
     const QString refusal = refusalOf([&] { pers.post(); });
-    QVERIFY2(refusal.startsWith(QStringLiteral("Error del servidor de base de datos: ")), qPrintable(refusal));
+    QVERIFY2(refusal.startsWith(QStringLiteral("El texto «%1» ").arg(QString(40, QLatin1Char('7')))), qPrintable(refusal));
     QCOMPARE(pers.state(), Dataset::Edit);
     QCOMPARE(column("pers", "apellido", "CODEMP", code).toString(), QStringLiteral("Pérez López"));
     pers.setValue(QStringLiteral("CODREF"), QStringLiteral("R-1"));

@@ -213,7 +213,10 @@ private slots:
         ds.setValue("nombre", name);
         ds.setValue("sueldo", 1234.5);
         const QString error = refusal([&] { ds.post(); });
-        QVERIFY2(error.startsWith(QStringLiteral("Error del servidor de base de datos")), qPrintable(error));
+        // In the user's words (tst_server_errors has the texts), never the server's English.
+        QVERIFY2(!error.isEmpty() && !error.contains(QLatin1String("Duplicate")) && !error.contains(QLatin1String("too long"))
+                     && !error.contains(QLatin1String("Incorrect")),
+                 qPrintable(error));
         QCOMPARE(ds.state(), inserting ? Dataset::Insert : Dataset::Edit);
         QCOMPARE(ds.field("nombre").asString(), name);
         QCOMPARE(ds.field("sueldo").asDouble(), 1234.5);

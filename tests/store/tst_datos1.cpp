@@ -378,7 +378,9 @@ void TestDatos1::serverRejectionLeavesRowInEdit()
         deptos.post();
         QFAIL("the server must reject a name wider than the column");
     } catch (const UserError &e) {
-        QVERIFY2(e.message().startsWith(QStringLiteral("Error del servidor de base de datos: ")), qPrintable(e.message()));
+        QVERIFY2(e.message().startsWith(QStringLiteral("El texto «XXXX")) && e.message().contains(QLatin1String("demasiado largo")),
+                 qPrintable(e.message()));
+        QVERIFY2(e.details().startsWith(QLatin1String("Data too long")), qPrintable(e.details()));
     }
     QCOMPARE(deptos.state(), Dataset::Edit);
     QCOMPARE(deptos.field(QStringLiteral("Departamento")).asString(), QString(60, QLatin1Char('X')));

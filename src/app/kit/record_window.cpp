@@ -31,7 +31,7 @@ void showingFailure(const std::function<void()> &operation, QWidget *parent)
     try {
         operation();
     } catch (const UserError &e) {
-        Messages::plain(e.message(), parent);
+        Messages::plain(e.message(), parent, e.details());
     } catch (const std::exception &e) {
         Messages::plain(QString::fromUtf8(e.what()), parent);
     }

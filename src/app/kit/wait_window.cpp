@@ -1,9 +1,12 @@
 #include "app/kit/wait_window.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 const char *const kWaitName = "frmwaitopen";
@@ -48,8 +51,20 @@ void showWait(const QString &text)
     }
     wait->prompt1->setText(QLatin1Char(' ') + text + QLatin1Char(' '));
     wait->show();
-    if (created)
+    // The caller keeps the thread busy next: a window painted before the display server has
+    // exposed it stays an empty frame until the work ends. Wait (briefly) for the exposure.
+    if (QWindow *window = wait->windowHandle(); window && !window->isExposed()) {
+        constexpr int kLongestWaitMs = 2000;
+        QElapsedTimer waited;
+        waited.start();
+        while (!window->isExposed() && waited.elapsed() < kLongestWaitMs) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (!window->isExposed())
+                QThread::msleep(5);
+        }
+    } else if (created) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     wait->repaint();
 }
 

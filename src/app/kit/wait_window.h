@@ -18,7 +18,8 @@ public:
 };
 
 // Shows the wait window (creating it when none is open) with " text " and repaints it at once,
-// so the text shows while the caller keeps the thread busy.
+// so the text shows while the caller keeps the thread busy. A new window is first waited for
+// until the display server exposes it (at most two seconds), since painting earlier is lost.
 void showWait(const QString &text);
 
 // Destroys the open wait window; nothing when none is open.

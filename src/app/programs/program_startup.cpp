@@ -19,6 +19,8 @@ void setUpApplication(QTranslator &spanish)
 {
     QApplication::setApplicationName(QStringLiteral("Pagora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Pagora"));
+    // Guatemala's conventions on any machine: a clerk's PC may well run an English system.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Guatemala));
     if (spanish.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&spanish);

@@ -18,8 +18,9 @@ class TFMain;
 // Needs the application object. The main window goes before the data module.
 namespace ProgramStartup {
 
-// The application's name and title, which the sign-in settings file is named after, and the
-// Spanish translation of Qt's dialogs ("Aceptar", "Cancelar").
+// The application's name and title, which the sign-in settings file is named after, the
+// Spanish (Guatemala) locale whatever the system's (calendars, month names, number formats),
+// and the Spanish translation of Qt's dialogs ("Aceptar", "Cancelar").
 void setUpApplication(QTranslator &spanish);
 
 class Program {

@@ -10,7 +10,7 @@ bool PagoraApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const UserError &e) {
-        Messages::showError(e.message());
+        Messages::showError(e.message(), nullptr, e.details());
     } catch (const std::exception &e) {
         Messages::showError(QString::fromLocal8Bit(e.what()));
     } catch (...) {

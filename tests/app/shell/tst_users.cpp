@@ -38,6 +38,8 @@ private slots:
     void passwordBox_data();
     void passwordBox();
     void newUserDefaults();
+    void badCodeRefusedInSpanish_data();
+    void badCodeRefusedInSpanish();
     void rightsBoxesWriteTheirColumns();
     void rightsGroupsInOrder();
     void chooserLists_data();
@@ -217,6 +219,41 @@ void TestUsers::newUserDefaults()
     // The new user stays the shown one after a refresh.
     w->acRefresh->trigger();
     QCOMPARE(w->edCodigo->text(), QStringLiteral("NUEVO"));
+}
+
+// Guardar with a bad code: a Spanish text naming the box's caption, the server's own text only
+// in the details, the new user still in edit and nothing written.
+void TestUsers::badCodeRefusedInSpanish_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("details");
+    QTest::newRow("empty") << QString() << QStringLiteral("El dato «Código» es obligatorio") << QStringLiteral("emp.CODEMP");
+    QTest::newRow("blank") << QStringLiteral("   ") << QStringLiteral("El dato «Código» es obligatorio")
+                           << QStringLiteral("emp.CODEMP");
+    QTest::newRow("duplicate") << QStringLiteral("ANA") << QStringLiteral("Ya existe un registro con «Código» igual a «ANA»")
+                               << QStringLiteral("Duplicate entry 'ANA'");
+}
+
+void TestUsers::badCodeRefusedInSpanish()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    QFETCH(QString, details);
+    const int usersBefore = company->scalar(QStringLiteral("SELECT COUNT(*) FROM emp")).toInt();
+    Tfusuarios *w = openWindow();
+    w->acNew->trigger();
+    QTest::keyClicks(w->edCodigo, code);
+    QTest::keyClicks(w->edNombre, QStringLiteral("USUARIO SIN CODIGO"));
+    w->acSave->trigger();
+    QCOMPARE(messages->shown.size(), 1);
+    QCOMPARE(messages->shown.first().text, message);
+    QVERIFY2(messages->shown.first().details.contains(details, Qt::CaseInsensitive),
+             qPrintable(messages->shown.first().details));
+    QCOMPARE(Datos1->emp.state(), Dataset::Insert);
+    QCOMPARE(w->edNombre->text(), QStringLiteral("USUARIO SIN CODIGO"));
+    QCOMPARE(company->scalar(QStringLiteral("SELECT COUNT(*) FROM emp")).toInt(), usersBefore);
+    Datos1->emp.cancel();
 }
 
 void TestUsers::rightsBoxesWriteTheirColumns()
