@@ -1,10 +1,13 @@
 // A monthly payroll of 5,000 employees in 20 departments through the real payroll rules:
 // the month generator, "update all lines" and listing the lines, against the command-line
-// client inserting the same 5,000 lines as one multi-row INSERT.
+// client inserting the same 5,000 lines as one multi-row INSERT. Before it, the cost of one
+// `pagora-cli planilla lineas` call on a payroll of 150 lines, sign-in included, beside the
+// cost of the password hash alone.
 //   bench_payroll [EMPLOYEES]   (a smaller count for a profiler run)
 #include "payroll/data/payroll_data.h"
 #include "payroll/data/payroll_operations.h"
 #include "store/datos1.h"
+#include "store/password_hash.h"
 #include "store/server_accounts.h"
 #include "store/user_error.h"
 #include "program_fixture.h"
@@ -161,6 +164,63 @@ double milliseconds(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// One pagora-cli call signed in as ADMIN; its standard output, or a UserError with its
+// standard error.
+QByteArray runCli(const TestCompany &company, const QStringList &payrollArguments, double *ms = nullptr)
+{
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PAGORA_CLAVE"), QStringLiteral("clave-bench"));
+    cli.setProcessEnvironment(env);
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/pagora-cli");
+    QStringList arguments{QStringLiteral("planilla")};
+    arguments << payrollArguments
+              << QStringList{QStringLiteral("--servidor"), company.settings().host, QStringLiteral("--puerto"),
+                             QString::number(company.settings().port), QStringLiteral("--base"), company.name(),
+                             QStringLiteral("--usuario"), QStringLiteral("ADMIN")};
+    QElapsedTimer t;
+    t.start();
+    cli.start(program, arguments);
+    cli.waitForFinished(-1);
+    if (ms)
+        *ms = milliseconds(t);
+    if (cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0)
+        throw UserError(QStringLiteral("pagora-cli: ") + QString::fromLocal8Bit(cli.readAllStandardError()));
+    return cli.readAllStandardOutput();
+}
+
+// `pagora-cli planilla lineas` on a payroll of 150 lines, best of three, and the password
+// hash alone at the iterations new passwords get.
+void cliFigures()
+{
+    constexpr int employees = 150;
+    TestCompany company(TestCompany::Schema::Current, QStringLiteral("bench_cli"));
+    company.addUser(QStringLiteral("ADMIN"), QStringLiteral("x"), true);
+    // Stored as a user's password is stored today.
+    company.exec(QStringLiteral("UPDATE emp SET Contrasenia = '%1' WHERE codemp = 'ADMIN'")
+                     .arg(PasswordHash::hash(QStringLiteral("clave-bench"))));
+    fillCompany(company, employees);
+    const QString payroll = QString::fromUtf8(runCli(company, {QStringLiteral("crear")})).trimmed();
+    runCli(company, {QStringLiteral("generar"), QStringLiteral("--planilla"), payroll, QStringLiteral("--mensual")});
+
+    double call = 1e18, hash = 1e18;
+    for (int run = 0; run < 3; ++run) {
+        double ms = 0;
+        const QByteArray csv = runCli(company, {QStringLiteral("lineas"), QStringLiteral("--planilla"), payroll}, &ms);
+        if (csv.count('\n') != employees + 1)
+            throw UserError(QStringLiteral("pagora-cli planilla lineas wrote %1 lines").arg(csv.count('\n')));
+        call = std::min(call, ms);
+        QElapsedTimer t;
+        t.start();
+        PasswordHash::hash(QStringLiteral("clave-bench"));
+        hash = std::min(hash, milliseconds(t));
+    }
+    std::printf("password hash iterations: %d rounds\n", PasswordHash::defaultIterations);
+    figure("password hash", hash, "ms");
+    figure("cli planilla lineas, 150 lines", call, "ms");
+    figure("cli call beyond the hash", call - hash, "ms");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -168,6 +228,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int employees = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5000;
     try {
+        cliFigures();
         TestCompany company(TestCompany::Schema::Current, QStringLiteral("bench_pla"));
         company.addUser(QStringLiteral("ADMIN"), QStringLiteral("x"), true);
         fillCompany(company, employees);

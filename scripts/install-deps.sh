@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libqt6svg6
   qt6-multimedia-dev qt6-translations-l10n
   libgl-dev libglx-dev libopengl-dev libxkbcommon-dev
-  mariadb-server mariadb-client libmariadb-dev
+  mariadb-server mariadb-client libmariadb-dev libssl-dev
   libxlsxwriter-dev unzip
   xvfb xauth fonts-dejavu-core
   ccache

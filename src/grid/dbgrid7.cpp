@@ -52,7 +52,10 @@ TcustomDBGrid7::TcustomDBGrid7(QWidget *parent) : QTableView(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setReadOnly(false);
 
-    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { columnMoved(); });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
+        if (!m_reorderingColumns)
+            columnMoved();
+    });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { pColocarFiltros(); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { pColocarFiltros(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
@@ -253,17 +256,33 @@ void TcustomDBGrid7::buildDefaultColumns()
             list << c;
         }
     }
-    setColumns(list);
+    applyColumns(list);
     m_defaultColumns = true;
 }
 
 void TcustomDBGrid7::setColumns(const QList<GridColumn> &columns)
+{
+    // The window's own columns: "Restaurar columnas" brings them back.
+    m_designColumns = columns;
+    applyColumns(columns);
+}
+
+void TcustomDBGrid7::applyColumns(const QList<GridColumn> &columns)
 {
     m_defaultColumns = false;
     m_model->setColumns(columns);
     for (int i = 0; i < columns.size(); ++i) {
         setColumnWidth(i, columns[i].width);
         setColumnHidden(i, !columns[i].visible);
+    }
+    // The header keeps the user's moves across a model reset; the new list is shown in its
+    // own order.
+    QHeaderView *header = horizontalHeader();
+    if (header->sectionsMoved()) {
+        m_reorderingColumns = true;
+        for (int i = 0; i < header->count(); ++i)
+            header->moveSection(header->visualIndex(i), i);
+        m_reorderingColumns = false;
     }
     pCrearFiltros();
     syncCurrentFromDataset();

@@ -58,7 +58,8 @@ public:
     int addColumn(const QString &fieldName, const QString &title = QString(), int width = -1,
                   Qt::Alignment alignment = {}, const QColor &color = Qt::white,
                   const QColor &fontColor = Qt::black);
-    void setColumns(const QList<GridColumn> &columns);   // in this order, shown in this order
+    // In this order, shown in this order; they become the columns "Restaurar columnas" restores.
+    void setColumns(const QList<GridColumn> &columns);
     QList<GridColumn> columns() const;                   // logical order, current widths and visibility
     QList<GridColumn> columnsInDisplayOrder() const;
     int columnCount() const;
@@ -195,6 +196,7 @@ private:
     bool isSummable(int logical) const;
     void runGuarded(void (TcustomDBGrid7::*command)());
     void applyColumnFormat(int logical);
+    void applyColumns(const QList<GridColumn> &columns);
 
     GridModel *m_model = nullptr;
     QPointer<Dataset> m_dataset;
@@ -237,7 +239,9 @@ private:
     int m_selectedColumnHint = -1;    // the selected column while there is no current cell
     bool m_layoutNamesKnown = false;
     bool m_defaultColumns = false;
-    bool m_inGeometries = false;    // the columns were made from the dataset's fields  // the layout files were loaded or saved once
+    bool m_inGeometries = false;
+    bool m_reorderingColumns = false;   // applyColumns() puts the header in the columns' order
+    QList<GridColumn> m_designColumns;  // the window's columns, as it set them    // the columns were made from the dataset's fields  // the layout files were loaded or saved once
 };
 
 // The grid as windows use it.

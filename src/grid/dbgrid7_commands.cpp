@@ -199,8 +199,19 @@ void TcustomDBGrid7::pEliminarArchivoConfig()
         for (const QString &file : {p.columns, p.color, p.options})
             QFile::remove(file);
     }
-    buildDefaultColumns();
+    // The columns the window made, with its titles and widths, all shown; one per field only
+    // for a grid whose window made none.
+    if (m_designColumns.isEmpty()) {
+        buildDefaultColumns();
+    } else {
+        QList<GridColumn> list = m_designColumns;
+        for (GridColumn &c : list)
+            c.visible = true;
+        applyColumns(list);
+    }
     setFormato(ftNONE);
+    // The boxes were made afresh and empty: the rows and the totals follow them.
+    pQuitarFiltros();
 }
 
 void TcustomDBGrid7::pCargarColumnas()
@@ -210,7 +221,7 @@ void TcustomDBGrid7::pCargarColumnas()
     if (QFile::exists(p.columns)) {
         QList<GridColumn> saved;
         if (GridLayoutFiles::loadColumns(p.columns, &saved))
-            setColumns(saved);
+            applyColumns(saved);
         else
             QFile::remove(p.columns);
     }

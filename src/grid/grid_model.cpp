@@ -89,8 +89,12 @@ QString GridModel::displayText(int row, int c) const
     if (isNumeric(info.type) && !m_dataset->isNullAt(row, field)) {
         if (!info.displayFormat.isEmpty())
             return formatNumberPattern(m_dataset->doubleAt(row, field), info.displayFormat);
+        // Amounts read with thousands separators, as the totals under them do; whole numbers
+        // (codes, counts) stay as they are.
         if (info.type == FieldType::Double && info.decimals >= 0)
-            return QString::number(m_dataset->doubleAt(row, field), 'f', info.decimals);
+            return formatNumberPattern(m_dataset->doubleAt(row, field), groupedPattern(info.decimals));
+        if (info.type == FieldType::Double)
+            return withThousandsSeparators(m_dataset->textAt(row, field));
     }
     return m_dataset->textAt(row, field);
 }

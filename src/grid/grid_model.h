@@ -35,7 +35,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    // The text a cell shows: the field's display pattern for numbers, else the field's text.
+    // The text a cell shows: the field's display pattern for numbers; decimal numbers with
+    // thousands separators; else the field's text.
     QString displayText(int row, int c) const;
 
 private:

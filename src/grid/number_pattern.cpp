@@ -26,6 +26,23 @@ QString formatNumberPattern(long double value, const QString &pattern)
     return text;
 }
 
+QString groupedPattern(int decimals)
+{
+    return decimals > 0 ? QStringLiteral("###,##0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral("###,##0");
+}
+
+QString withThousandsSeparators(const QString &number)
+{
+    static const QRegularExpression plain(QStringLiteral("^-?([0-9]+)(\\.[0-9]+)?$"));
+    const QRegularExpressionMatch m = plain.match(number);
+    if (!m.hasMatch())
+        return number;
+    QString text = number;
+    for (qsizetype at = m.capturedEnd(1) - 3; at > m.capturedStart(1); at -= 3)
+        text.insert(at, QLatin1Char(','));
+    return text;
+}
+
 QStringList sumFieldNames(const QString &sumFields)
 {
     QStringList names;

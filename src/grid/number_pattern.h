@@ -7,6 +7,13 @@
 // decimals. Separators are "," and "." as the program shows amounts (1,234.50).
 QString formatNumberPattern(long double value, const QString &pattern);
 
+// "###,##0" with the decimals asked for: "###,##0.00" for 2.
+QString groupedPattern(int decimals);
+
+// A plain number's text ("-1234567.125") with "," between thousands ("-1,234,567.125");
+// any other text is returned as it is.
+QString withThousandsSeparators(const QString &number);
+
 // A column total as the totals footer shows it: "###,##0.00".
 inline QString formatTotal(long double value) { return formatNumberPattern(value, QStringLiteral("###,##0.00")); }
 

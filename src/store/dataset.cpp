@@ -952,9 +952,11 @@ int Dataset::find(const QStringList &fieldNames, const QVariantList &values, Loc
                 p.asText = !Temporal::keyOf(values[i], p.type, &p.key);
             }
         }
+        if (cs == Qt::CaseInsensitive)
+            p.text = FilterExpression::fold(p.text);
         probes.push_back(p);
     }
-    QString scratch;
+    QString scratch, folded;
     for (int row = 0; row < int(d->view.size()); ++row) {
         const bool onBuffer = d->editing() && row == d->pos;
         const int phys = d->physOf(row);
@@ -976,9 +978,14 @@ int Dataset::find(const QStringList &fieldNames, const QVariantList &values, Loc
                     k = d->columns[size_t(p.field)].intAt(phys);
                 match = k == p.key;
             } else {
-                const QStringView v = onBuffer ? QStringView(scratch = textAt(row, p.field))
-                                               : d->columns[size_t(p.field)].textView(phys, scratch);
-                match = partial ? v.startsWith(p.text, cs) : v.compare(p.text, cs) == 0;
+                QStringView v = onBuffer ? QStringView(scratch = textAt(row, p.field))
+                                         : d->columns[size_t(p.field)].textView(phys, scratch);
+                if (cs == Qt::CaseInsensitive) {
+                    // Accents too, as the filters compare: "jose" finds "José".
+                    FilterExpression::fold(v, folded);
+                    v = folded;
+                }
+                match = partial ? v.startsWith(p.text) : v.compare(p.text) == 0;
             }
             if (!match)
                 break;

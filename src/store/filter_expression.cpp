@@ -4,6 +4,7 @@
 #include "store/temporal.h"
 #include "store/user_error.h"
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -134,6 +135,38 @@ bool parseNumber(QStringView text, double *out)
     return ok;
 }
 
+// Case- and accent-blind letters for Latin text: "Á", "á" and "a" read alike, and so do "Ñ"
+// and "n", so that a clerk typing "jose" or "nino" finds "José" and "Niño". Built once for
+// the Latin blocks; other characters only lose their case.
+constexpr char16_t foldedBlockEnd = 0x0250;
+
+const std::array<char16_t, foldedBlockEnd> &foldTable()
+{
+    static const std::array<char16_t, foldedBlockEnd> table = [] {
+        std::array<char16_t, foldedBlockEnd> t{};
+        for (char16_t u = 0; u < foldedBlockEnd; ++u) {
+            QChar c(u);
+            while (c.decompositionTag() == QChar::Canonical) {
+                const QString parts = c.decomposition();
+                if (parts.isEmpty() || parts[0] == c)
+                    break;
+                c = parts[0];
+            }
+            t[u] = c.toCaseFolded().unicode();
+        }
+        return t;
+    }();
+    return table;
+}
+
+inline QChar foldChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < foldedBlockEnd)
+        return QChar(foldTable()[u]);
+    return c.toCaseFolded();
+}
+
 int compareNumbers(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 int compareInts(qint64 a, qint64 b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
@@ -185,6 +218,13 @@ struct Operand {
     double number = 0;
     qint64 temporal = 0;
     QString text;
+    QString folded;   // text as a case- and accent-blind comparison reads it
+};
+
+// Buffers one evaluation reuses from row to row.
+struct FilterScratch {
+    QString text;
+    QString folded;
 };
 
 struct FilterExpression::Node {
@@ -197,15 +237,15 @@ struct FilterExpression::Node {
     std::vector<Operand> operands;
     Qt::CaseSensitivity cs = Qt::CaseSensitive;
 
-    bool eval(const FilterRow &row, QString &scratch) const;
-    int compare(const FilterRow &row, const Operand &o, QString &scratch, bool *isNull) const;
+    bool eval(const FilterRow &row, FilterScratch &scratch) const;
+    int compare(const FilterRow &row, const Operand &o, FilterScratch &scratch, bool *isNull) const;
     void select(FilterTable &table, const std::vector<int> &in, std::vector<int> &out) const;
     bool scanNumbers(const ColumnStore &c, const std::vector<int> &in, std::vector<int> &out) const;
     template <typename Read>
     void scanWith(const ColumnStore &c, Read read, const std::vector<int> &in, std::vector<int> &out) const;
 };
 
-int FilterExpression::Node::compare(const FilterRow &row, const Operand &o, QString &scratch,
+int FilterExpression::Node::compare(const FilterRow &row, const Operand &o, FilterScratch &scratch,
                                     bool *isNull) const
 {
     *isNull = false;
@@ -227,7 +267,7 @@ int FilterExpression::Node::compare(const FilterRow &row, const Operand &o, QStr
     case Operand::TextOrNumber: {
         // Text that is not a number has no place among numbers: only <> holds for it.
         double n;
-        if (parseNumber(row.text(field, scratch), &n))
+        if (parseNumber(row.text(field, scratch.text), &n))
             return compareNumbers(n, o.number);
         *isNull = true;
         return 0;
@@ -235,10 +275,14 @@ int FilterExpression::Node::compare(const FilterRow &row, const Operand &o, QStr
     case Operand::Text:
         break;
     }
-    return row.text(field, scratch).compare(o.text, cs);
+    if (cs == Qt::CaseInsensitive) {
+        FilterExpression::fold(row.text(field, scratch.text), scratch.folded);
+        return QStringView(scratch.folded).compare(o.folded);
+    }
+    return row.text(field, scratch.text).compare(o.text, cs);
 }
 
-bool FilterExpression::Node::eval(const FilterRow &row, QString &scratch) const
+bool FilterExpression::Node::eval(const FilterRow &row, FilterScratch &scratch) const
 {
     switch (kind) {
     case And:
@@ -256,7 +300,11 @@ bool FilterExpression::Node::eval(const FilterRow &row, QString &scratch) const
     case IsNull:
         return row.isNull(field) != negate;
     case Like:
-        return FilterExpression::likeMatch(row.text(field, scratch), operands.front().text, cs == Qt::CaseInsensitive);
+        if (cs == Qt::CaseInsensitive) {
+            FilterExpression::fold(row.text(field, scratch.text), scratch.folded);
+            return FilterExpression::likeMatch(scratch.folded, operands.front().folded, false);
+        }
+        return FilterExpression::likeMatch(row.text(field, scratch.text), operands.front().text, false);
     case Between: {
         if (operands[0].mode == Operand::Number && operands[1].mode == Operand::Number) {
             double v;
@@ -309,7 +357,7 @@ void FilterExpression::Node::select(FilterTable &table, const std::vector<int> &
         if (const ColumnStore *c = table.storedColumn(field); c && scanNumbers(*c, in, out))
             return;
     }
-    QString scratch;
+    FilterScratch scratch;
     for (int r : in)
         if (eval(table.row(r), scratch))
             out.push_back(r);
@@ -467,6 +515,8 @@ private:
         const FieldType type = m_fields[field].type;
         Operand o;
         o.text = lit.text;
+        if (m_cs == Qt::CaseInsensitive)
+            o.folded = FilterExpression::fold(lit.text);
         double n = 0;
         const bool numeric = parseNumber(lit.text, &n);
         if (isNumeric(type) || type == FieldType::Bool) {
@@ -522,6 +572,8 @@ private:
             n->kind = FilterExpression::Node::Like;
             Operand o;
             o.text = literal().text;
+            if (m_cs == Qt::CaseInsensitive)
+                o.folded = FilterExpression::fold(o.text);
             n->operands.push_back(o);
         } else if (isKeyword(u"IN")) {
             take();
@@ -581,7 +633,7 @@ bool FilterExpression::matches(const FilterRow &row) const
 {
     if (!m_root)
         return true;
-    QString scratch;
+    FilterScratch scratch;
     return m_root->eval(row, scratch);
 }
 
@@ -594,9 +646,26 @@ void FilterExpression::select(FilterTable &table, const std::vector<int> &rows, 
     m_root->select(table, rows, out);
 }
 
+QString FilterExpression::fold(QStringView text)
+{
+    QString out;
+    fold(text, out);
+    return out;
+}
+
+void FilterExpression::fold(QStringView text, QString &out)
+{
+    out.resize(text.size());
+    QChar *to = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        to[i] = foldChar(text[i]);
+}
+
 bool FilterExpression::likeMatch(QStringView value, QStringView pattern, bool caseInsensitive)
 {
-    const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (caseInsensitive)
+        return likeMatch(fold(value), fold(pattern), false);
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
     // Split at the wildcards: the first piece is a prefix, the last a suffix, the middle
     // ones must appear in order.
     qsizetype pos = 0;       // in value

@@ -53,7 +53,8 @@ public:
 //   CODEMP IS NULL     CODEMP IS NOT NULL     NOT (...)
 //   conditions joined by AND and OR (AND binds tighter), parentheses.
 //
-// Keywords and field names ignore case. Literals are numbers (-5, 1.5), or text in single or
+// Keywords and field names ignore case. With caseInsensitive, text comparisons ignore case
+// and accents (see fold()). Literals are numbers (-5, 1.5), or text in single or
 // double quotes (a doubled quote inside stands for one). A number against a text field
 // compares numerically with the field's text when that is a number (other text matches
 // only <>); text against a numeric field compares numerically when the text is a number,
@@ -82,6 +83,11 @@ public:
 
     // True when `value` matches the like-pattern ("*" and "%" any characters).
     static bool likeMatch(QStringView value, QStringView pattern, bool caseInsensitive);
+
+    // The text as the case-insensitive mode compares it: lower case and without accents
+    // ("Niño" reads "nino", "JOSÉ" reads "jose"); one character for one, so lengths hold.
+    static QString fold(QStringView text);
+    static void fold(QStringView text, QString &out);
 
     struct Node;   // implementation detail
 

@@ -1,9 +1,10 @@
 #include "store/password_hash.h"
 
 #include <QByteArray>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <openssl/evp.h>
 
 namespace PasswordHash {
 
@@ -13,21 +14,13 @@ constexpr int keyBytes = 32;
 
 static QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations)
 {
-    // RFC 8018; one block of SHA-256 output covers our 32-byte key.
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    QByteArray block = salt;
-    block.append(char(0)).append(char(0)).append(char(0)).append(char(1));
-    mac.addData(block);
-    QByteArray u = mac.result();
-    QByteArray t = u;
-    for (int i = 1; i < iterations; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (int j = 0; j < t.size(); ++j)
-            t[j] = char(t[j] ^ u[j]);
-    }
-    return t.left(keyBytes);
+    QByteArray key(keyBytes, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                          reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), iterations,
+                          EVP_sha256(), keyBytes, reinterpret_cast<unsigned char *>(key.data()))
+        != 1)
+        return {};   // never equal to a stored key: the password is refused
+    return key;
 }
 
 static bool constantTimeEqual(const QByteArray &a, const QByteArray &b)
@@ -69,7 +62,8 @@ bool verify(const QString &password, const QString &stored)
     const QStringList parts = stored.split(QLatin1Char('$'));
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
-    return constantTimeEqual(pbkdf2Sha256(password.toUtf8(), salt, parts[1].toInt()), expected);
+    const QByteArray key = pbkdf2Sha256(password.toUtf8(), salt, parts[1].toInt());
+    return !key.isEmpty() && constantTimeEqual(key, expected);
 }
 
 bool needsRehash(const QString &stored)

@@ -6,7 +6,9 @@
 // Any other stored value is a legacy clear-text password from an older release.
 namespace PasswordHash {
 
-constexpr int defaultIterations = 100000;
+// OWASP's current figure for PBKDF2-HMAC-SHA256. Hashes stored with fewer (100,000 before)
+// keep their count in their text and still verify.
+constexpr int defaultIterations = 600000;
 
 // A new hash with a fresh random salt.
 QString hash(const QString &password, int iterations = defaultIterations);

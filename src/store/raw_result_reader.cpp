@@ -206,7 +206,9 @@ FieldInfo describe(const QString &name, FieldType type, qint64 length, int preci
     if (length < 0 || length > std::numeric_limits<int>::max())
         length = 0;
     info.size = type == FieldType::String ? int(length / 4) : int(length);
-    info.decimals = type == FieldType::Double ? precision : -1;
+    // The server gives FLOAT and DOUBLE, whose decimals are not fixed, 31 decimals.
+    constexpr int notFixedDecimals = 31;
+    info.decimals = type == FieldType::Double && precision < notFixedDecimals ? precision : -1;
     info.autoValue = autoValue;
     info.longText = longText;
     return info;

@@ -216,6 +216,63 @@ private slots:
         QCOMPARE(m_grid->totalsBox(colSextra)->text(), QStringLiteral("1,110.25"));
     }
 
+    // "Restaurar columnas" after the user hid, moved and filtered: the window's columns with
+    // its titles, all shown, in its order, no filter, and the totals under them again.
+    void restoreColumnsBringsBackTitlesAndTotals()
+    {
+        QSignalSpy done(m_grid.get(), &TcustomDBGrid7::totalsCalculated);
+        m_grid->setSumFields(QStringLiteral("sordi"));
+        QVERIFY(done.wait(3000));
+        m_grid->setColumnVisible(colDepto, false);
+        m_grid->horizontalHeader()->moveSection(m_grid->horizontalHeader()->visualIndex(colSordi), 0);
+        GridTest::typeInto(m_grid->filterEdit(colNombres), "go");
+        QCOMPARE(GridTest::visibleIds(*m_ds), QList<int>{2});
+
+        done.clear();
+        m_grid->pEliminarArchivoConfig();
+        QStringList titles;
+        for (int logical : m_grid->visibleColumnsInDisplayOrder())
+            titles << m_grid->model()->headerData(logical, Qt::Horizontal).toString();
+        QCOMPARE(titles, (QStringList{"Código", "Nombre", "Departamento", "Sueldo", "Extras"}));
+        QCOMPARE(m_grid->columnCount(), 5);
+        QCOMPARE(m_grid->column(colNombres).width, 180);
+        QCOMPARE(GridTest::visibleIds(*m_ds), (QList<int>{1, 2, 3, 4, 5}));
+        QVERIFY(m_grid->filterEdit(colNombres)->text().isEmpty());
+        QVERIFY(done.wait(3000));
+        QCOMPARE(m_grid->totalsBox(colSordi)->text(), QStringLiteral("1,637.50"));
+        QVERIFY(m_grid->totalsBox(colSordi)->isVisible());
+    }
+
+    // Amounts in the cells read as the totals under them: with thousands separators.
+    void cellsShowThousandsSeparators_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("amount") << "CAST(1234.5 AS DECIMAL(12,2))" << "1,234.50";
+        QTest::newRow("millions") << "CAST(1234567.89 AS DECIMAL(14,2))" << "1,234,567.89";
+        QTest::newRow("negative") << "CAST(-1500 AS DECIMAL(12,2))" << "-1,500.00";
+        QTest::newRow("under a thousand") << "CAST(999.99 AS DECIMAL(12,2))" << "999.99";
+        QTest::newRow("four decimals") << "CAST(4002.2812 AS DECIMAL(14,4))" << "4,002.2812";
+        QTest::newRow("no decimals") << "CAST(25000 AS DECIMAL(10,0))" << "25,000";
+        QTest::newRow("double") << "CAST(1234.5 AS DOUBLE)" << "1,234.5";
+        QTest::newRow("whole number, a code") << "12345" << "12345";
+        QTest::newRow("text of digits") << "'1234567'" << "1234567";
+        QTest::newRow("null") << "CAST(NULL AS DECIMAL(12,2))" << "";
+    }
+    void cellsShowThousandsSeparators()
+    {
+        QFETCH(QString, select);
+        QFETCH(QString, shown);
+        auto ds = GridTest::openDataset(QStringLiteral("SELECT %1 AS valor").arg(select));
+        tDBGrid7 grid;
+        grid.setDataset(ds.get());
+        grid.addColumn(QStringLiteral("valor"), QStringLiteral("Valor"), 120);
+        QCOMPARE(grid.model()->index(0, 0).data(Qt::DisplayRole).toString(), shown);
+        // What the cell is edited from and what exports write stay the plain number.
+        if (!shown.isEmpty())
+            QVERIFY(!ds->textAt(0, 0).contains(u','));
+    }
+
 private:
     std::unique_ptr<Dataset> m_ds;
     std::unique_ptr<tDBGrid7> m_grid;

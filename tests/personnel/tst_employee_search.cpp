@@ -1,5 +1,6 @@
 #include "controls/messages.h"
 #include "grid/dbgrid7.h"
+#include "grid/filter_edit.h"
 #include "grid/grid_model.h"
 #include "personnel/windows/employee_search_dialog.h"
 #include "grid/selection_grid_colors.h"
@@ -28,6 +29,8 @@ private slots:
 
     void listsByActivity_data();
     void listsByActivity();
+    void filterIgnoresCaseAndAccents_data();
+    void filterIgnoresCaseAndAccents();
     void formerEmployeesAreGrey();
     void doubleClickHandsBackThePayValues();
     void enterInTheListAccepts();
@@ -104,6 +107,31 @@ void TestEmployeeSearch::listsByActivity()
     QCOMPARE(dialog.grid()->gridModel()->displayText(0, laborando), shownState);
     QVERIFY(dialog.grid()->ShowFilter());
     QVERIFY(!dialog.grid()->ShowFooter());
+    QVERIFY(m_messages->shown.isEmpty());
+}
+
+void TestEmployeeSearch::filterIgnoresCaseAndAccents_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("no accent typed") << "perez" << QStringList{"Pérez, Ana"};
+    QTest::newRow("capitals with an accent") << "PÉREZ, A" << QStringList{"Pérez, Ana"};
+    QTest::newRow("lower case") << "alv" << QStringList{"Alvarez, Luis"};
+    QTest::newRow("contains") << "*a" << QStringList{"Alvarez, Luis", "Pérez, Ana"};
+}
+
+// Typed into the name column's filter box as a clerk types.
+void TestEmployeeSearch::filterIgnoresCaseAndAccents()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, names);
+    Tfpersbuscar2 dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QWidget *box = dialog.grid()->filterEdit(dialog.grid()->columnOfField(QStringLiteral("nombres")));
+    QVERIFY(box && box->isVisible());
+    QTest::keyClicks(box, typed);
+    QCOMPARE(listedNames(dialog), names);
     QVERIFY(m_messages->shown.isEmpty());
 }
 

@@ -103,6 +103,14 @@ private slots:
         QTest::newRow("trailing semicolon") << "codigo = 1;" << false << "1";
         QTest::newRow("field name any case") << "importe = 200" << false << "3";
 
+        // Without regard to case and accents, as the choosers filter.
+        QTest::newRow("plain letters find an accent") << "nombre like 'garci*'" << true << "1";
+        QTest::newRow("plain letters, exact mode") << "nombre like 'garci*'" << false << "";
+        QTest::newRow("typed accent finds plain") << "nombre like 'GÁBR*'" << true << "2";
+        QTest::newRow("equal, no accent typed") << "nombre = 'perez'" << true << "4";
+        QTest::newRow("list, no accent typed") << "(nombre = \"GARCIA\" OR nombre = \"olga\")" << true << "1 3";
+        QTest::newRow("order ignores accents") << "nombre >= 'pereza'" << true << "";
+
         // Signs, NULL and mixed kinds.
         QTest::newRow("negative literal") << "IMPORTE = -5" << false << "4";
         QTest::newRow("greater than negative") << "IMPORTE>-5" << false << "1 2 3";
@@ -198,6 +206,10 @@ private slots:
         QTest::newRow("percent as wildcard") << "García" << "gar%" << true;
         QTest::newRow("star matches empty") << "" << "*" << true;
         QTest::newRow("doubled star") << "abc" << "**" << true;
+        QTest::newRow("accent in value") << "José María" << "jose*" << true;
+        QTest::newRow("accent in pattern") << "Jose" << "JOSÉ" << true;
+        QTest::newRow("ñ reads n") << "Niño" << "*nino" << true;
+        QTest::newRow("other letter") << "Nina" << "nino" << false;
     }
     void likePatterns()
     {
@@ -205,6 +217,24 @@ private slots:
         QFETCH(QString, pattern);
         QFETCH(bool, matches);
         QCOMPARE(FilterExpression::likeMatch(value, pattern, true), matches);
+    }
+
+    void folding_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folded");
+        QTest::newRow("Spanish vowels") << "ÁÉÍÓÚ áéíóú" << "aeiou aeiou";
+        QTest::newRow("eñe and diaeresis") << "Ñandú Pingüino" << "nandu pinguino";
+        QTest::newRow("other Latin letters") << "Çà Ÿ Ő" << "ca y o";
+        QTest::newRow("digits and signs stay") << "Q 1,234.50 #7" << "q 1,234.50 #7";
+        QTest::newRow("no decomposition, only case") << "ÆØ" << "æø";
+        QTest::newRow("empty") << "" << "";
+    }
+    void folding()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, folded);
+        QCOMPARE(FilterExpression::fold(text), folded);
     }
 };
 

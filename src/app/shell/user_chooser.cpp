@@ -17,6 +17,8 @@ Tfselusuarios::Tfselusuarios(QWidget *parent) : Tadibtns(parent)
     query.setSql(QStringLiteral("SELECT Programador, CODEMP, Nombre, Activo FROM emp "
                                 "WHERE Programador = 0 AND Activo = :activo ORDER BY Nombre"));
     query.setReadOnly(true);
+    // The filter bar finds "José" from "jose", as a clerk types.
+    query.setFilterCaseInsensitive(true);
     query.setParam(QStringLiteral("activo"), 1);
     query.addCalcField(QStringLiteral("sactivo"), FieldType::String, 10);
     query.on(Dataset::CalcFields, [](Dataset &ds) {

@@ -22,6 +22,8 @@ Tfselplanilla::Tfselplanilla(PayrollData &payroll, QWidget *parent) : Tadibtns(p
 
     m_list.setSql(PayrollOps::payrollListSql());
     m_list.setReadOnly(true);
+    // The quick search finds "Sueldos de Noviembre" from "noviembre", as a clerk types.
+    m_list.setFilterCaseInsensitive(true);
 
     auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(4, 4, 4, 4);

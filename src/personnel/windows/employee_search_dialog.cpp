@@ -51,6 +51,8 @@ Tfpersbuscar2::Tfpersbuscar2(QWidget *parent) : Tadibtns(parent)
 
     m_list.setSql(searchSql);
     m_list.setReadOnly(true);
+    // The filter bar finds "José" from "jose", as a clerk types.
+    m_list.setFilterCaseInsensitive(true);
     m_list.setDisplayFormat(QStringLiteral("Sueldos"), QStringLiteral("###,###,##0.00"));
 
     auto *layout = new QVBoxLayout(clientArea());

@@ -5,6 +5,7 @@
 #include "app/shell/user_rights.h"
 #include "controls/messages.h"
 #include "grid/dbgrid7.h"
+#include "grid/filter_edit.h"
 #include "store/datos1.h"
 #include "store/password_hash.h"
 
@@ -44,6 +45,8 @@ private slots:
     void rightsGroupsInOrder();
     void chooserLists_data();
     void chooserLists();
+    void chooserFilterIgnoresCaseAndAccents_data();
+    void chooserFilterIgnoresCaseAndAccents();
     void searchChoosesByDoubleClick();
     void commandAndOwnRightsChange();
     void screenshot();
@@ -328,6 +331,42 @@ void TestUsers::chooserLists()
     QTest::mouseClick(chooser.btnRecargar, Qt::LeftButton);
     QVERIFY(chooserNames(chooser).last().startsWith(QLatin1String("ZZ ZOE|")));
     company->exec(QStringLiteral("DELETE FROM emp WHERE codemp = 'ZOE'"));
+}
+
+void TestUsers::chooserFilterIgnoresCaseAndAccents_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("jor finds Jorge") << "jor" << QStringList{"Jorge Ramírez|ACTIVO"};
+    QTest::newRow("jose finds José") << "jose" << QStringList{"José Nuñez|ACTIVO"};
+    QTest::newRow("capitals with an accent") << "JOSÉ N" << QStringList{"José Nuñez|ACTIVO"};
+    QTest::newRow("contains, without the accent") << "*ramirez" << QStringList{"Jorge Ramírez|ACTIVO"};
+    QTest::newRow("n finds ñ") << "*nunez" << QStringList{"José Nuñez|ACTIVO"};
+    QTest::newRow("both") << "j" << QStringList{"Jorge Ramírez|ACTIVO", "José Nuñez|ACTIVO"};
+    QTest::newRow("another letter") << "joa" << QStringList{};
+}
+
+// Typed into the name column's filter box as a clerk types, lower case and without accents.
+void TestUsers::chooserFilterIgnoresCaseAndAccents()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, names);
+    company->exec(QStringLiteral("DELETE FROM emp WHERE codemp IN ('JORGE', 'JOSE')"));
+    company->addUser(QStringLiteral("JORGE"), QStringLiteral("j"));
+    company->addUser(QStringLiteral("JOSE"), QStringLiteral("j"));
+    company->exec(QStringLiteral("UPDATE emp SET Nombre = 'Jorge Ramírez' WHERE codemp = 'JORGE'"));
+    company->exec(QStringLiteral("UPDATE emp SET Nombre = 'José Nuñez' WHERE codemp = 'JOSE'"));
+    {
+        Tfselusuarios chooser;
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        QWidget *box = chooser.grid->filterEdit(chooser.grid->columnOfField(QStringLiteral("Nombre")));
+        QVERIFY(box && box->isVisible());
+        QTest::keyClicks(box, typed);
+        QCOMPARE(chooserNames(chooser), names);
+        QVERIFY(messages->shown.isEmpty());
+    }
+    company->exec(QStringLiteral("DELETE FROM emp WHERE codemp IN ('JORGE', 'JOSE')"));
 }
 
 void TestUsers::searchChoosesByDoubleClick()
