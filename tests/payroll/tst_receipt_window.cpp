@@ -209,7 +209,8 @@ void TestReceiptWindow::failedSaveShowsErrorAndStaysInEdit_data()
     QTest::addColumn<QString>("message");
     // A base factor of 0 cannot be divided by; the rules refuse it on save.
     QTest::newRow("zero base factor") << "FactorBase" << "0" << "Factor";
-    QTest::newRow("not a number") << "iVacaciones" << "12abc" << "12abc";
+    QTest::newRow("not a number") << "iVacaciones" << "12abc" << "Vacaciones: \"12abc\"";
+    QTest::newRow("misplaced thousands comma") << "iVacaciones" << "1,5" << "Vacaciones: \"1,5\" tiene mal puesta";
 }
 
 void TestReceiptWindow::failedSaveShowsErrorAndStaysInEdit()

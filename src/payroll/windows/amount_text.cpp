@@ -1,6 +1,7 @@
 #include "payroll/windows/amount_text.h"
 
 #include "grid/number_pattern.h"
+#include "store/amount_reader.h"
 
 #include <cmath>
 
@@ -30,33 +31,28 @@ QString input(const QVariant &value)
 
 namespace {
 
-// Empty text is a valid empty value; "1,000.50" reads with its thousands separators dropped.
-template <typename Convert>
-QVariant parsed(const QString &text, bool *ok, Convert convert)
+// Through the program's one reader: what it refuses waits, as typed, for the dataset, which
+// refuses it naming the box's caption.
+QVariant parsed(const QString &text, bool *ok, bool whole)
 {
-    QString t = text.trimmed();
-    if (t.isEmpty()) {
-        *ok = true;
-        return QVariant();
-    }
-    auto v = convert(t, ok);
-    if (!*ok && t.contains(u',')) {
-        t.remove(u',');
-        v = convert(t, ok);
-    }
-    return *ok ? QVariant(v) : QVariant();
+    AmountReader::Column column;
+    column.whole = whole;
+    if (whole)
+        column.maximum = 2147483647.0;
+    *ok = AmountReader::refusal(text, column).isEmpty();
+    return *ok ? AmountReader::read(text, column) : QVariant();
 }
 
 }
 
 QVariant parseAmount(const QString &text, bool *ok)
 {
-    return parsed(text, ok, [](const QString &t, bool *done) { return t.toDouble(done); });
+    return parsed(text, ok, false);
 }
 
 QVariant parseWhole(const QString &text, bool *ok)
 {
-    return parsed(text, ok, [](const QString &t, bool *done) { return t.toLongLong(done); });
+    return parsed(text, ok, true);
 }
 
 }

@@ -13,8 +13,9 @@ QString money(long double value);
 // thousands separators; NULL as an empty text.
 QString input(const QVariant &value);
 
-// A typed amount back to a number: "1,234.50", "1234.5", "-3" and the like. An empty text is
-// NULL (ok, null QVariant); anything else that is not a number leaves *ok false.
+// A typed amount back to a number, by the program's one reader (amount_reader.h): "1,234.50",
+// "1234.5", "-3" and the like. An empty text is NULL (ok, null QVariant); what the reader
+// refuses ("1,5", "nan") leaves *ok false.
 QVariant parseAmount(const QString &text, bool *ok);
 // The same for whole numbers ("1,000" included).
 QVariant parseWhole(const QString &text, bool *ok);
