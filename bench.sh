@@ -6,7 +6,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 NAME="${1:?Uso: ./bench.sh NOMBRE}"; shift
 ./scripts/install-deps.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPAGORA_BUILD_TESTS=ON >/dev/null
-cmake --build build-bench -j"$(nproc)" --target "bench_$NAME"
+# The benchmarks may run the command line beside them.
+cmake --build build-bench -j"$(nproc)" --target "bench_$NAME" pagora-cli
 
 # A throwaway server's data lives in memory when it can: schema upgrades are DDL-heavy.
 TMPBASE=/tmp
