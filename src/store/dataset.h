@@ -102,6 +102,7 @@ public:
     // Called after a field of the current row was assigned (not for calculated fields).
     using FieldHandler = std::function<void(Dataset &, const Field &)>;
 
+    // CaseInsensitive ignores accents too, as a clerk typing "jose" expects to find "José".
     enum LocateOption { LocateExact = 0, CaseInsensitive = 1, PartialKey = 2 };
     Q_DECLARE_FLAGS(LocateOptions, LocateOption)
 
@@ -240,7 +241,7 @@ public:
     QString filter() const;
     void setFiltered(bool on);
     bool isFiltered() const;
-    void setFilterCaseInsensitive(bool on);    // text comparisons of the filter ignore case
+    void setFilterCaseInsensitive(bool on);    // text comparisons of the filter ignore case and accents
     bool filterCaseInsensitive() const;
     // "campo1 ASC;campo2 DESC" (also "," as separator, "Asc"/"Desc" any case, ASC by default);
     // stable; empty text: the server's order. Throws UserError for an unknown field.
