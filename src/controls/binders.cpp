@@ -84,9 +84,11 @@ void FieldBinder::takeCaption()
 {
     if (!m_dataset)
         return;
-    const QString text = caption();
-    if (!text.isEmpty())
-        m_dataset->setFieldCaption(m_fieldName, text);
+    if (m_caption.isEmpty())
+        m_caption = caption();
+    // Given again before each save: where two windows bind the field, the saving one names it.
+    if (!m_caption.isEmpty())
+        m_dataset->setFieldCaption(m_fieldName, m_caption);
 }
 
 FieldBinder::~FieldBinder()

@@ -69,6 +69,7 @@ private:
     bool startEdit();
     void updateReadOnly();
     void takeCaption();
+    QString m_caption;   // once found, the window's labels are not searched again
     QPointer<QWidget> m_widget;
     QPointer<Dataset> m_dataset;
     QString m_fieldName;

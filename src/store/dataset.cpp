@@ -720,13 +720,6 @@ void Dataset::setValue(int index, const QVariant &value)
     if (!d->editing())
         throw UserError(QStringLiteral("El registro no está en edición; no es posible asignar el campo %1").arg(info.name));
     const QVariant v = convertToFieldType(value, info);
-    if (info.hasRange && !v.isNull()) {
-        // Refused here, in the user's terms, instead of by the server at the save.
-        const double x = v.toDouble();
-        if (!(x >= info.minimum && x <= info.maximum))
-            throw UserError(AmountReader::outOfRangeRefusal(x, info.messageName(), info.minimum, info.maximum,
-                                                            std::max(info.decimals, 0)));
-    }
     d->buffer[size_t(index)] = v;
     d->modified[size_t(index)] = true;
     d->anyModified = true;

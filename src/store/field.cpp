@@ -41,17 +41,21 @@ QVariant convertToFieldType(const QVariant &value, const FieldInfo &info)
 {
     const int id = value.typeId();
     const bool isText = id == QMetaType::QString || id == QMetaType::QByteArray || id == QMetaType::QChar;
-    if (value.isValid() && !value.isNull() && isText && isNumeric(info.type))
-        return AmountReader::read(value.toString(), readerColumn(info));
-    if (info.type == FieldType::Double && !info.hasRange && (id == QMetaType::Double || id == QMetaType::Float)) {
-        // Numbers assigned by code meet the limits of typed ones (a column with limits of its
-        // own is checked against those by the dataset).
-        const double v = value.toDouble();
-        if (!std::isfinite(v) || std::fabs(v) > AmountReader::maximumAmount)
-            throw UserError(AmountReader::outOfRangeRefusal(v, info.messageName(), -AmountReader::maximumAmount,
-                                                            AmountReader::maximumAmount, 2));
-    }
-    return convertToFieldType(value, info.type, info.messageName());
+    const QVariant v = value.isValid() && !value.isNull() && isText && isNumeric(info.type)
+                           ? AmountReader::read(value.toString(), readerColumn(info))
+                           : convertToFieldType(value, info.type, info.messageName());
+    // Typed or assigned by the program, a number stays within its column's limits (an amount
+    // column without limits of its own, within the largest amount): refused here, in the
+    // user's terms, instead of by the server at the save.
+    if (v.isNull() || !(info.hasRange || info.type == FieldType::Double))
+        return v;
+    const double minimum = info.hasRange ? info.minimum : -AmountReader::maximumAmount;
+    const double maximum = info.hasRange ? info.maximum : AmountReader::maximumAmount;
+    const double x = v.toDouble();
+    if (!(x >= minimum && x <= maximum))
+        throw UserError(AmountReader::outOfRangeRefusal(x, info.messageName(), minimum, maximum,
+                                                        info.hasRange ? std::max(info.decimals, 0) : 2));
+    return v;
 }
 
 QVariant convertToFieldType(const QVariant &value, FieldType type, const QString &fieldName)
