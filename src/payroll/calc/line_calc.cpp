@@ -3,7 +3,6 @@
 #include "payroll/calc/annual_bonus.h"
 #include "store/user_error.h"
 
-#include <QHash>
 #include <QLocale>
 
 #include <cmath>
@@ -65,9 +64,9 @@ PayrollLineResult computeChecked(const PayrollHeaderSettings &header, const Payr
 
 }
 
-QString lineFieldCaption(const QString &field)
+const QList<std::pair<QString, QString>> &lineFieldCaptions()
 {
-    static const QHash<QString, QString> captions = [] {
+    static const QList<std::pair<QString, QString>> captions = [] {
         const QList<std::pair<const char *, const char *>> table{
             {"iBase", "Sueldo Base"},           {"PerBase", "Per/Días Base"},
             {"PerTrab", "Per/Dias Trabajados"}, {"FactorBase", "Factor/Días base"},
@@ -85,24 +84,33 @@ QString lineFieldCaption(const QString &field)
             {"Nota", "Notas"},                  {"Altas", "Altas"},
             {"FechaAltas", "Fecha Altas"},      {"Transferencia", "Transferencia"},
         };
-        QHash<QString, QString> byName;
+        QList<std::pair<QString, QString>> list;
         for (const auto &[name, caption] : table)
-            byName.insert(QString::fromLatin1(name).toLower(), QString::fromUtf8(caption));
-        return byName;
+            list.append({QString::fromLatin1(name), QString::fromUtf8(caption)});
+        return list;
     }();
-    return captions.value(field.toLower(), field);
+    return captions;
+}
+
+QString lineFieldCaption(const QString &field)
+{
+    for (const auto &[name, caption] : lineFieldCaptions())
+        if (name.compare(field, Qt::CaseInsensitive) == 0)
+            return caption;
+    return field;
 }
 
 QString lineInputError(const PayrollLineInputs &line)
 {
     if (!factorsCanBeComputed(line))
         return factorError();
+    // Captions are looked up only for a refusal: every line of a generation passes here.
     for (const NamedInput &input : amountInputs(line)) {
-        const QString caption = lineFieldCaption(QLatin1String(input.field));
         if (!std::isfinite(input.value) || std::fabs(input.value) > maximumLineAmount)
-            return QStringLiteral("%1 está fuera del rango permitido (hasta 999,999,999,999.99) ...").arg(caption);
+            return QStringLiteral("%1 está fuera del rango permitido (hasta 999,999,999,999.99) ...")
+                .arg(lineFieldCaption(QLatin1String(input.field)));
         if (input.value < 0)
-            return QStringLiteral("%1 no puede ser negativo ...").arg(caption);
+            return QStringLiteral("%1 no puede ser negativo ...").arg(lineFieldCaption(QLatin1String(input.field)));
     }
     for (double adjustment : {line.aLab, line.aPat, line.aIrtra, line.aIntecap})
         if (!std::isfinite(adjustment) || std::fabs(adjustment) > maximumLineAmount)

@@ -120,8 +120,9 @@ struct PayrollLineSave {
     PayrollLineResult result;
 };
 
-// The caption the receipt window gives a line column ("iBase" is "Sueldo Base"); the name
-// itself for a column it does not show.
+// The captions the receipt window gives the line's input columns ("iBase" is "Sueldo Base"),
+// by column name; lineFieldCaption gives the name itself for a column not listed.
+const QList<std::pair<QString, QString>> &lineFieldCaptions();
 QString lineFieldCaption(const QString &field);
 
 // Refusal text for a line that cannot be saved as it stands; empty when it can: period

@@ -117,12 +117,8 @@ void PayrollData::setupLines()
             DPla.setDisplayFormat(field, moneyPattern);
     }
     // Typed values are refused in words that name the captions the receipt window shows.
-    for (const char *input : {"iBase", "PerBase", "PerTrab", "FactorBase", "FactorTrabajo", "HorasExtras",
-                              "iVacaciones", "iAguinaldo", "iBonifi", "iOtrosIng", "iBono14", "iOtBonifi",
-                              "eAnticipos", "ePrestamos", "eDescLey", "eDescCol", "eDescCamp", "Caja_Ahorro",
-                              "CalculoManual", "pIgss", "pIrtra", "pIntecap", "aLab", "aPat", "aIrtra",
-                              "aIntecap", "Nota", "Altas", "FechaAltas", "Transferencia"})
-        DPla.setFieldLabel(QLatin1String(input), lineFieldCaption(QLatin1String(input)));
+    for (const auto &[input, caption] : lineFieldCaptions())
+        DPla.setFieldLabel(input, caption);
     DPla.addCalcField(QStringLiteral("cNota"), FieldType::String, 255);
     DPla.setFieldLabel(QStringLiteral("cNota"), QStringLiteral("Anotaciones"));
 
