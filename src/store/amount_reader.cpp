@@ -112,8 +112,8 @@ Reading readText(const QString &typed, const Column &column, const QLocale &loca
     const double value = QLocale::c().toDouble(plain, &ok);
     if (!ok || !std::isfinite(value))
         return refuse(notANumber);
-    if (std::fabs(value) > column.maximum)
-        return {QVariant(), outOfRangeRefusal(value, column.caption, -column.maximum, column.maximum,
+    if (!(value >= column.minimum && value <= column.maximum))
+        return {QVariant(), outOfRangeRefusal(value, column.caption, column.minimum, column.maximum,
                                               column.whole ? 0 : 2)};
     if (column.whole)
         return {QVariant(qlonglong(value)), QString()};

@@ -20,7 +20,8 @@ struct Column {
     QString caption;                  // as the user sees it: "Sueldo Base"
     bool whole = false;               // a whole number (no decimals at all)
     int decimals = 4;                 // decimals kept; more are refused
-    double maximum = maximumAmount;   // largest absolute value
+    double minimum = -maximumAmount;  // smallest value
+    double maximum = maximumAmount;   // largest value
 };
 
 // The value of `text` for the column: a double (or a qint64 for whole numbers), or a null

@@ -25,13 +25,15 @@ AmountReader::Column readerColumn(const FieldInfo &info)
     AmountReader::Column column;
     column.caption = info.messageName();
     column.whole = info.type == FieldType::Integer;
-    if (column.whole)
-        column.maximum = info.size >= 19 ? 9.2e18 : double(std::numeric_limits<qint32>::max());
-    else if (info.decimals >= 0)
+    if (info.decimals >= 0 && !column.whole)
         column.decimals = info.decimals;
-    // A column whose limits are known refuses past them (the dataset checks the sign's side).
-    if (info.hasRange)
-        column.maximum = std::max(std::fabs(info.minimum), std::fabs(info.maximum));
+    if (info.hasRange) {
+        column.minimum = info.minimum;
+        column.maximum = info.maximum;
+    } else if (column.whole) {
+        column.minimum = info.size >= 19 ? -9.2e18 : double(std::numeric_limits<qint32>::min());
+        column.maximum = info.size >= 19 ? 9.2e18 : double(std::numeric_limits<qint32>::max());
+    }
     return column;
 }
 

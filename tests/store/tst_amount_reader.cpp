@@ -87,6 +87,7 @@ void TestAmountReader::wholeNumbers_data()
     QTest::newRow("decimals") << "1.5" << 0LL << "no es un número entero";
     QTest::newRow("misplaced comma") << "1,5" << 0LL << "separación de miles";
     QTest::newRow("beyond an int column") << "3000000000" << 0LL << "fuera del rango";
+    QTest::newRow("an int column's limits as they are") << "-3000000000" << 0LL << "de -2,147,483,648 a 2,147,483,647";
 }
 
 void TestAmountReader::wholeNumbers()
@@ -97,6 +98,7 @@ void TestAmountReader::wholeNumbers()
     AmountReader::Column column;
     column.caption = QStringLiteral("Horas Extras Trab.");
     column.whole = true;
+    column.minimum = -2147483648.0;
     column.maximum = 2147483647.0;
     const QString refused = AmountReader::refusal(text, column, guatemala);
     if (refusal.isEmpty())

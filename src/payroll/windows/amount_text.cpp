@@ -37,8 +37,10 @@ QVariant parsed(const QString &text, bool *ok, bool whole)
 {
     AmountReader::Column column;
     column.whole = whole;
-    if (whole)
+    if (whole) {
+        column.minimum = -2147483648.0;
         column.maximum = 2147483647.0;
+    }
     *ok = AmountReader::refusal(text, column).isEmpty();
     return *ok ? AmountReader::read(text, column) : QVariant();
 }
