@@ -24,5 +24,5 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 ./scripts/localdb.sh start --dir "$DBDIR" --port "$PORT" >/dev/null
 export PAGORA_TEST_HOST=127.0.0.1 PAGORA_TEST_PORT="$PORT" PAGORA_TEST_SOCKET="$DBDIR/mariadb.sock"
-export PAGORA_CUENTAS="$PWD/config/pagora-cuentas.ini" QT_QPA_PLATFORM=offscreen
+export PAGORA_CUENTAS="$PWD/build-bench/bin/pagora-cuentas.ini" QT_QPA_PLATFORM=offscreen
 "build-bench/bench/bench_$NAME" "$@"

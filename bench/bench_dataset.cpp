@@ -84,11 +84,7 @@ int main(int argc, char **argv)
     const QString dbName = TestServer::uniqueDatabaseName(QStringLiteral("bench"));
     const QString conn = QStringLiteral("bench");
     const ConnectionSettings server = TestServer::settings();
-    {
-        QSqlDatabase admin = DbConnection::open(server, QStringLiteral("bench_admin"));
-        DbConnection::exec(admin, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET latin1").arg(dbName));
-    }
-    DbConnection::close(QStringLiteral("bench_admin"));
+    TestServer::createGrantedDatabase(dbName);
     int status = 0;
     {
         QSqlDatabase db = DbConnection::open(TestServer::settings(dbName), conn);

@@ -83,11 +83,7 @@ int main(int argc, char **argv)
     Messages::setService(std::move(recorder));
 
     const QString dbName = TestServer::uniqueDatabaseName(QStringLiteral("benchgrid"));
-    {
-        QSqlDatabase admin = DbConnection::open(TestServer::settings(), QStringLiteral("bench_admin"));
-        DbConnection::exec(admin, QStringLiteral("CREATE DATABASE `%1`").arg(dbName));
-    }
-    DbConnection::close(QStringLiteral("bench_admin"));
+    TestServer::createGrantedDatabase(dbName);
     int status = 0;
     {
         QSqlDatabase db = DbConnection::open(TestServer::settings(dbName), QStringLiteral("bench"));
@@ -199,7 +195,7 @@ int main(int argc, char **argv)
         figure("plain loop", plain, "ms");
         std::printf("ratio: %.2f\n", ours / plain);
 
-        QSqlDatabase drop = DbConnection::open(TestServer::settings(), QStringLiteral("bench_admin"));
+        QSqlDatabase drop = DbConnection::open(TestServer::adminSettings(), QStringLiteral("bench_admin"));
         DbConnection::exec(drop, QStringLiteral("DROP DATABASE `%1`").arg(dbName));
     }
     DbConnection::close(QStringLiteral("bench_admin"));

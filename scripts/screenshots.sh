@@ -27,6 +27,6 @@ trap 'kill $xvfb 2>/dev/null' EXIT INT TERM
 sleep 1
 
 DISPLAY=$display QT_QPA_PLATFORM=xcb PAGORA_DB_PORT=$port PAGORA_DB_NAME=$base \
-PAGORA_CUENTAS=${PAGORA_CUENTAS:-$root/config/pagora-cuentas.ini} \
+PAGORA_CUENTAS=${PAGORA_CUENTAS:-$build/bin/pagora-cuentas.ini} \
     "$build/bin/pagora-screenshots" "$out"
 echo "Pictures in $out"

@@ -4,6 +4,7 @@
 #include "store/password_hash.h"
 #include "store/schema_upgrades.h"
 #include "store/scoped_connection.h"
+#include "store/server_admin.h"
 #include "store/tdact.h"
 #include "store/user_error.h"
 
@@ -160,13 +161,20 @@ void checkNewUser(const QString &userCode, const QString &userName, const QStrin
         throw UserError(QStringLiteral("La contraseña no puede quedar vacía."));
 }
 
-UpgradeReport createCompany(const ConnectionSettings &server, const QString &database, const QString &userCode,
-                            const QString &userName, const QString &password, const Progress &progress)
+UpgradeReport createCompany(const ConnectionSettings &admin, const ConnectionSettings &server, const QString &database,
+                            const QString &userCode, const QString &userName, const QString &password,
+                            const Progress &progress)
 {
     CompanySchema::checkDatabaseName(database);
     checkNewUser(userCode, userName, password);
 
-    ScopedConnection srv(serverOnly(server), QStringLiteral("setup_server"));
+    // The administrator creates the database and grants it; the program's account builds it,
+    // as it will work in it from then on.
+    ScopedConnection srv(serverOnly(admin), QStringLiteral("setup_server"));
+    {
+        ScopedConnection program(serverOnly(server), QStringLiteral("setup_program"));
+        ServerAdmin::checkSameServer(srv.db(), program.db());
+    }
     if (CompanySchema::databaseExists(srv.db(), database))
         throw UserError(QStringLiteral("La base de datos %1 ya existe en el servidor %2:%3; no se modificó.")
                             .arg(database, server.host)
@@ -185,6 +193,7 @@ UpgradeReport createCompany(const ConnectionSettings &server, const QString &dat
         throw UserError(text);
     };
     try {
+        ServerAdmin::grantCompany(srv.db(), database);
         UpgradeReport result = buildCompany(server, database, userCode, userName, password, progress);
         reportProgress(progress, QStringLiteral("Base de datos %1 creada.").arg(database));
         return result;

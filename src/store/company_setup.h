@@ -19,13 +19,17 @@ struct UpgradeReport {
     QStringList failures;
 };
 
-// server: host, port and server account (its database is ignored).
-// Creates the database, lays down the baseline, runs every upgrade, fills the company row
-// (Datos) and creates one application user with every right (Programador = 1) whose password
-// is stored hashed. Refuses with UserError, touching nothing, when the database already exists.
-// When any later step fails the new database is dropped again and the UserError is passed on.
-UpgradeReport createCompany(const ConnectionSettings &server, const QString &database, const QString &userCode,
-                            const QString &userName, const QString &password, const Progress &progress = {});
+// admin: an administrator of the server (ServerAdmin); server: host, port and the program's
+// server account (their databases are ignored). Both must reach the same server.
+// The administrator creates the database and grants it to the accounts of the accounts file
+// (ServerAdmin::grantCompany); the program's account then lays down the baseline, runs every
+// upgrade, fills the company row (Datos) and creates one application user with every right
+// (Programador = 1) whose password is stored hashed. Refuses with UserError, touching nothing,
+// when the database already exists. When any later step fails the new database is dropped
+// again and the UserError is passed on.
+UpgradeReport createCompany(const ConnectionSettings &admin, const ConnectionSettings &server, const QString &database,
+                            const QString &userCode, const QString &userName, const QString &password,
+                            const Progress &progress = {});
 
 // Runs the upgrades not yet applied on an existing company database. Refuses when it does not
 // exist. Rejected statements do not stop the upgrades; they are returned.

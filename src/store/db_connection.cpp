@@ -12,13 +12,16 @@ namespace DbConnection {
 
 static void configure(QSqlDatabase &db, const ConnectionSettings &s)
 {
-    db.setHostName(s.host);
+    // The client library takes the socket only for the host "localhost".
+    db.setHostName(s.socket.isEmpty() ? s.host : QStringLiteral("localhost"));
     db.setPort(s.port);
     db.setDatabaseName(s.database);
     db.setUserName(s.user);
     db.setPassword(s.password);
     QStringList options;
     options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(s.connectTimeoutSeconds);
+    if (!s.socket.isEmpty())
+        options << QStringLiteral("UNIX_SOCKET=%1").arg(s.socket);
     if (s.compress)
         options << QStringLiteral("CLIENT_COMPRESS");
     db.setConnectOptions(options.join(QLatin1Char(';')));
@@ -46,10 +49,9 @@ QSqlDatabase open(const ConnectionSettings &settings, const QString &connectionN
     QString error;
     if (!tryOpen(settings, connectionName, &error)) {
         close(connectionName);
-        throw UserError(QStringLiteral("No se pudo conectar con el servidor %1:%2. %3")
-                            .arg(settings.host)
-                            .arg(settings.port)
-                            .arg(describeError(error)),
+        const QString where = settings.socket.isEmpty() ? QStringLiteral("%1:%2").arg(settings.host).arg(settings.port)
+                                                        : settings.socket;
+        throw UserError(QStringLiteral("No se pudo conectar con el servidor %1. %2").arg(where, describeError(error)),
                         error.trimmed());
     }
     return QSqlDatabase::database(connectionName, false);

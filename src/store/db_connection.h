@@ -14,6 +14,7 @@ struct ConnectionSettings {
     QString database;          // empty: connect to the server only
     QString user;
     QString password;
+    QString socket;            // set: through this local socket file, host and port unused
     int connectTimeoutSeconds = 10;
     bool compress = true;
 };

@@ -197,7 +197,8 @@ void fill(QSqlDatabase c)
 }
 
 CompanySetup::UpgradeReport createOrRefresh(const ConnectionSettings &server, const QString &database,
-                                            const Progress &progress, const ExtraFill &extraFill)
+                                            const AdminAccess &admin, const Progress &progress,
+                                            const ExtraFill &extraFill)
 {
     auto say = [&progress](const QString &line) { reportProgress(progress, line); };
     ConnectionSettings serverOnly = server;
@@ -216,7 +217,7 @@ CompanySetup::UpgradeReport createOrRefresh(const ConnectionSettings &server, co
     }
 
     const CompanySetup::UpgradeReport result =
-        CompanySetup::createCompany(server, database, QString::fromUtf8(userCode), QString::fromUtf8(userName),
+        CompanySetup::createCompany(admin(), server, database, QString::fromUtf8(userCode), QString::fromUtf8(userName),
                                     QString::fromUtf8(password), progress);
     say(QStringLiteral("Cargando los datos de demostración ..."));
     try {

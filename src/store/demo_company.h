@@ -16,10 +16,15 @@ inline const char *const password = "demo2026";
 // creates the company, with the company's connection settings.
 using ExtraFill = std::function<void(const ConnectionSettings &company, const Progress &progress)>;
 
-// Returns the upgrade report of the run. On the first run a failure while filling the company
-// (extraFill included) drops the new database again, so that the next run starts afresh.
+// The server's administrator, asked for only when the company has to be created (a command
+// line may have to ask for a password).
+using AdminAccess = std::function<ConnectionSettings()>;
+
+// server: the program's server account. Returns the upgrade report of the run. On the first
+// run a failure while filling the company (extraFill included) drops the new database again,
+// so that the next run starts afresh.
 CompanySetup::UpgradeReport createOrRefresh(const ConnectionSettings &server, const QString &database,
-                                            const Progress &progress = {},
+                                            const AdminAccess &admin, const Progress &progress = {},
                                             const ExtraFill &extraFill = {});
 
 // Fills a freshly created company database with the demo data, in one transaction.

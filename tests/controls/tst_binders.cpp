@@ -48,10 +48,7 @@ private slots:
     {
         m_name = TestServer::uniqueDatabaseName(QStringLiteral("bind"));
         m_connection = DbConnection::uniqueName(QStringLiteral("binders"));
-        {
-            QSqlDatabase server = DbConnection::open(TestServer::settings(), m_connection);
-            DbConnection::exec(server, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET latin1").arg(m_name));
-        }
+        TestServer::createGrantedDatabase(m_name);
         DbConnection::open(TestServer::settings(m_name), m_connection);
         for (const char *sql : {
                  "CREATE TABLE dep (DEPTOID INT PRIMARY KEY, Departamento VARCHAR(40))",

@@ -48,6 +48,7 @@ void TestDemoPayrolls::initTestCase()
     // As pagora-cli demo runs it: the data module of the start-up.
     const auto datos1 = DataStartup::createDatos1();
     const auto report = DemoCompany::createOrRefresh(TestServer::settings(), m_name,
+                                                     [] { return TestServer::adminSettings(); },
                                                      [this](const ProgressStep &step) { m_progress << step.text; },
                                                      PayrollDemo::fillCompany);
     QVERIFY2(report.failures.isEmpty(), qPrintable(report.failures.join(QLatin1Char('\n'))));
@@ -59,7 +60,7 @@ void TestDemoPayrolls::cleanupTestCase()
     m_c.reset();
     if (m_name.isEmpty())
         return;
-    ScopedConnection server(TestServer::settings(), QStringLiteral("demo_pla_drop"));
+    ScopedConnection server(TestServer::adminSettings(), QStringLiteral("demo_pla_drop"));
     if (CompanySchema::databaseExists(server.db(), m_name))
         CompanySchema::dropDatabase(server.db(), m_name);
 }
@@ -193,7 +194,7 @@ void TestDemoPayrolls::aLaterRunLeavesThePayrollsAlone()
     const double net = scalar(QStringLiteral("SELECT SUM(onet) FROM detpla")).toDouble();
     bool filledAgain = false;
     const auto report = DemoCompany::createOrRefresh(
-        TestServer::settings(), m_name, {},
+        TestServer::settings(), m_name, [] { return TestServer::adminSettings(); }, {},
         [&filledAgain](const ConnectionSettings &, const Progress &) { filledAgain = true; });
     QVERIFY(report.failures.isEmpty());
     QVERIFY(!filledAgain);

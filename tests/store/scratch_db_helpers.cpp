@@ -9,12 +9,7 @@
 ScratchDatabase::ScratchDatabase(const QString &prefix)
     : m_name(TestServer::uniqueDatabaseName(prefix)), m_connection(DbConnection::uniqueName(QStringLiteral("scratch")))
 {
-    const QString admin = m_connection + QStringLiteral("_admin");
-    {
-        QSqlDatabase server = DbConnection::open(TestServer::settings(), admin);
-        DbConnection::exec(server, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET latin1").arg(m_name));
-    }
-    DbConnection::close(admin);
+    TestServer::createGrantedDatabase(m_name);
     DbConnection::open(TestServer::settings(m_name), m_connection);
 }
 

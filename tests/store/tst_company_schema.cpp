@@ -27,7 +27,7 @@ private slots:
     void initTestCase()
     {
         m_serverConnection = DbConnection::uniqueName(QStringLiteral("schema_server"));
-        DbConnection::open(TestServer::settings(), m_serverConnection);
+        DbConnection::open(TestServer::adminSettings(), m_serverConnection);
         m_company = std::make_unique<TestCompany>();
     }
     void cleanupTestCase()

@@ -43,7 +43,7 @@ private slots:
     void initTestCase()
     {
         m_serverConnection = DbConnection::uniqueName(QStringLiteral("setup_test_server"));
-        DbConnection::open(TestServer::settings(), m_serverConnection);
+        DbConnection::open(TestServer::adminSettings(), m_serverConnection);
     }
     void cleanupTestCase()
     {
@@ -58,7 +58,7 @@ private slots:
         const QString password = QStringLiteral("Clave Ñandú 2026");
         QStringList lines;
         const CompanySetup::UpgradeReport report = CompanySetup::createCompany(
-            TestServer::settings(), name, QStringLiteral("JEFE"), QStringLiteral("Ana Pérez"), password,
+            TestServer::adminSettings(), TestServer::settings(), name, QStringLiteral("JEFE"), QStringLiteral("Ana Pérez"), password,
             [&lines](const ProgressStep &step) { lines.append(step.text); });
         QVERIFY2(report.failures.isEmpty(), qPrintable(report.failures.join(QLatin1Char('\n'))));
         QVERIFY(!lines.isEmpty());
@@ -100,7 +100,7 @@ private slots:
     {
         QFETCH(bool, upperCase);
         const QString name = newName(QStringLiteral("cs_old"));
-        CompanySchema::createDatabase(server(), name);
+        TestServer::createGrantedDatabase(name);
         {
             ScopedConnection old(TestServer::settings(name), QStringLiteral("setup_test_old"));
             DbConnection::exec(old.db(), QStringLiteral("create table marca (texto varchar(20))"));
@@ -109,7 +109,7 @@ private slots:
         const QString asked = upperCase ? name.toUpper() : name;
         bool progressed = false;
         try {
-            CompanySetup::createCompany(TestServer::settings(), asked, QStringLiteral("X"), QStringLiteral("X"),
+            CompanySetup::createCompany(TestServer::adminSettings(), TestServer::settings(), asked, QStringLiteral("X"), QStringLiteral("X"),
                                         QStringLiteral("x"), [&progressed](const ProgressStep &) { progressed = true; });
             QFAIL("an existing database was accepted");
         } catch (const UserError &e) {
@@ -137,7 +137,7 @@ private slots:
         QFETCH(QString, stopAt);
         const QString name = newName(QStringLiteral("cs_fail"));
         try {
-            CompanySetup::createCompany(TestServer::settings(), name, QStringLiteral("JEFE"), QStringLiteral("Jefe"),
+            CompanySetup::createCompany(TestServer::adminSettings(), TestServer::settings(), name, QStringLiteral("JEFE"), QStringLiteral("Jefe"),
                                         QStringLiteral("x"), [&stopAt](const ProgressStep &step) {
                                             if (step.text.startsWith(stopAt))
                                                 throw UserError(QStringLiteral("interrumpido"));
@@ -170,7 +170,7 @@ private slots:
         QFETCH(QString, password);
         const QString name = database.isEmpty() ? newName(QStringLiteral("cs_bad")) : database;
         QVERIFY_THROWS_EXCEPTION(UserError,
-                                 CompanySetup::createCompany(TestServer::settings(), name, code, userName, password));
+                                 CompanySetup::createCompany(TestServer::adminSettings(), TestServer::settings(), name, code, userName, password));
         if (database.isEmpty())
             QVERIFY(!CompanySchema::databaseExists(server(), name));
     }
@@ -190,14 +190,14 @@ private slots:
     void demoTwiceKeepsItsData()
     {
         const QString name = newName(QStringLiteral("cs_demo"));
-        const auto first = DemoCompany::createOrRefresh(TestServer::settings(), name);
+        const auto first = DemoCompany::createOrRefresh(TestServer::settings(), name, [] { return TestServer::adminSettings(); });
         QVERIFY2(first.failures.isEmpty(), qPrintable(first.failures.join(QLatin1Char('\n'))));
         {
             ScopedConnection c(TestServer::settings(name), QStringLiteral("setup_test_demo"));
             DbConnection::exec(c.db(), QStringLiteral("update pers set Sueldos = 9999.99 where CODREF = 'DLC-0010'"));
         }
         QStringList lines;
-        const auto second = DemoCompany::createOrRefresh(TestServer::settings(), name,
+        const auto second = DemoCompany::createOrRefresh(TestServer::settings(), name, [] { return TestServer::adminSettings(); },
                                                          [&lines](const ProgressStep &step) { lines.append(step.text); });
         QVERIFY2(second.failures.isEmpty(), qPrintable(second.failures.join(QLatin1Char('\n'))));
         QVERIFY(second.harmless.isEmpty()); // every upgrade had run: no statement was sent again

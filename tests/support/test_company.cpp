@@ -4,6 +4,7 @@
 
 #include "store/company_schema.h"
 #include "store/password_hash.h"
+#include "store/server_admin.h"
 #include "store/tdact.h"
 #include "store/user_error.h"
 
@@ -51,8 +52,16 @@ TestCompany::TestCompany(Schema schema, const QString &prefix)
       m_serverConnectionName(DbConnection::uniqueName(QStringLiteral("testco_server"))),
       m_settings(TestServer::settings(m_name))
 {
-    QSqlDatabase server = DbConnection::open(TestServer::settings(), m_serverConnectionName);
+    // Created and granted by the administrator; the program's account works in it.
+    QSqlDatabase server = DbConnection::open(TestServer::adminSettings(), m_serverConnectionName);
     CompanySchema::createDatabase(server, m_name);
+    try {
+        ServerAdmin::grantCompany(server, m_name);
+    } catch (...) {
+        CompanySchema::dropDatabase(server, m_name);
+        DbConnection::close(m_serverConnectionName);
+        throw;
+    }
     try {
         DbConnection::open(m_settings, m_connectionName);
         CompanySchema::createBaseline(db());

@@ -1,6 +1,9 @@
 #include "test_server.h"
 
+#include "store/company_schema.h"
+#include "store/scoped_connection.h"
 #include "store/server_accounts.h"
+#include "store/server_admin.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,6 +24,25 @@ ConnectionSettings settings(const QString &database)
     }
     s.compress = false;
     return s;
+}
+
+QString adminSocket()
+{
+    return qEnvironmentVariable("PAGORA_TEST_SOCKET", ServerAdmin::defaultLocalSocket());
+}
+
+ConnectionSettings adminSettings(const QString &database)
+{
+    ConnectionSettings s = ServerAdmin::throughSocket(adminSocket());
+    s.database = database;
+    return s;
+}
+
+void createGrantedDatabase(const QString &name)
+{
+    ScopedConnection admin(adminSettings(), QStringLiteral("test_admin"));
+    CompanySchema::createDatabase(admin.db(), name);
+    ServerAdmin::grantCompany(admin.db(), name);
 }
 
 QString uniqueDatabaseName(const QString &prefix)

@@ -1,4 +1,5 @@
 // pagora-cli: company databases from the command line (create, upgrade, demo company).
+#include "cli_admin.h"
 #include "cli_options.h"
 #include "cli_payroll.h"
 #include "cli_password.h"
@@ -11,6 +12,7 @@
 #include "store/datos1.h"
 #include "store/demo_company.h"
 #include "store/scoped_connection.h"
+#include "store/server_accounts.h"
 #include "store/server_login.h"
 #include "store/user_error.h"
 
@@ -18,6 +20,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -58,11 +61,11 @@ int createCompany(const CliOptions &options)
 {
     CompanySchema::checkDatabaseName(options.database);
     const ConnectionSettings server = serverOf(options);
+    const ConnectionSettings admin = CliAdmin::settings(options);
     {
-        // Refuse before asking for a password that could not be used anyway.
-        ConnectionSettings serverOnly = server;
-        serverOnly.database.clear();
-        ScopedConnection srv(serverOnly, QStringLiteral("cli_server"));
+        // Refuse before asking for a password that could not be used anyway. Only the
+        // administrator sees every database: the program's accounts see their companies.
+        ScopedConnection srv(admin, QStringLiteral("cli_server"));
         if (CompanySchema::databaseExists(srv.db(), options.database))
             throw UserError(QStringLiteral("La base de datos %1 ya existe en el servidor %2:%3; no se modificó.")
                                 .arg(options.database, options.host)
@@ -71,8 +74,8 @@ int createCompany(const CliOptions &options)
     const QString password = options.passwordFile.isEmpty() ? CliPassword::fromTerminal(options.userCode)
                                                             : CliPassword::fromFile(options.passwordFile);
     CompanySetup::checkNewUser(options.userCode, options.userName, password);
-    const auto report = CompanySetup::createCompany(server, options.database, options.userCode, options.userName,
-                                                    password, progress);
+    const auto report = CompanySetup::createCompany(admin, server, options.database, options.userCode,
+                                                    options.userName, password, progress);
     printUpgradeReport(report, options.verbose);
     return 0;
 }
@@ -89,8 +92,9 @@ int demo(const CliOptions &options)
 {
     CompanySchema::checkDatabaseName(options.database);
     // A new demo company also gets its year of payrolls, made by the payroll rules.
-    const auto report =
-        DemoCompany::createOrRefresh(serverOf(options), options.database, progress, PayrollDemo::fillCompany);
+    const auto report = DemoCompany::createOrRefresh(
+        serverOf(options), options.database, [&options] { return CliAdmin::settings(options); }, progress,
+        PayrollDemo::fillCompany);
     printUpgradeReport(report, options.verbose);
     return 0;
 }
@@ -102,22 +106,60 @@ int clockSamples(const CliOptions &options)
     return 0;
 }
 
+// Qt's own warning lines ("QMYSQLResult::cleanup: ...") are for the developer: without
+// --depurar the operator reads only the program's Spanish lines. Fatal ones still abort.
+void dropQtMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+const char *const debugSwitch = "--depurar";
+
+bool debugAsked(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], debugSwitch) == 0)
+            return true;
+    return false;
+}
+
+// Every command that signs in to a server reads the accounts file.
+bool readsAccounts(const QStringList &arguments)
+{
+    static const QStringList help{QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("ayuda")};
+    for (const QString &a : arguments)
+        if (help.contains(a))
+            return false;
+    const QString command = arguments.value(0);
+    if (command == QLatin1String("planilla"))
+        return arguments.size() > 1;
+    return command == QLatin1String("crear-empresa") || command == QLatin1String("actualizar")
+        || command == QLatin1String("demo");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // Before anything of Qt can speak.
+    if (!debugAsked(argc, argv))
+        qInstallMessageHandler(dropQtMessage);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pagora-cli"));
     // The same data module and rules as the desktop program.
     const auto datos1 = DataStartup::createDatos1();
 
+    // --depurar is taken by every command, wherever it stands.
+    QStringList arguments = app.arguments().mid(1);
+    arguments.removeAll(QString::fromLatin1(debugSwitch));
+    if (readsAccounts(arguments))
+        if (const QString warning = ServerAccounts::exposureWarning(); !warning.isEmpty())
+            printLine(stderr, warning);
+
     // Payroll commands parse their own options.
-    if (app.arguments().value(1) == QLatin1String("planilla"))
-        return CliPayroll::run(app.arguments().mid(2));
+    if (arguments.value(0) == QLatin1String("planilla"))
+        return CliPayroll::run(arguments.mid(1));
 
     CliOptions options;
     try {
-        options = CliArguments::parse(app.arguments().mid(1));
+        options = CliArguments::parse(arguments);
     } catch (const UserError &e) {
         printLine(stderr, e.message());
         return 2;

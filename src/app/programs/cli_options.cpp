@@ -1,5 +1,6 @@
 #include "cli_options.h"
 
+#include "store/server_port.h"
 #include "store/user_error.h"
 
 #include <QHash>
@@ -11,28 +12,21 @@ namespace {
 
 const QString defaultDemoDatabase = QStringLiteral("pagora_demo");
 
-// The options each command takes; every command also takes --detallado.
+// The options each command takes; every command also takes --detallado (and --depurar, which
+// main() takes off before the command line is parsed).
 const QHash<QString, QSet<QString>> &optionsByCommand()
 {
     static const QSet<QString> server{QStringLiteral("--servidor"), QStringLiteral("--puerto"), QStringLiteral("--base")};
     static const QHash<QString, QSet<QString>> table{
         {QStringLiteral("crear-empresa"),
-         server + QSet<QString>{QStringLiteral("--usuario"), QStringLiteral("--nombre"), QStringLiteral("--clave-archivo")}},
+         server + QSet<QString>{QStringLiteral("--usuario"), QStringLiteral("--nombre"), QStringLiteral("--clave-archivo"),
+                                QStringLiteral("--socket-admin")}},
         {QStringLiteral("actualizar"), server},
-        {QStringLiteral("demo"), server},
+        {QStringLiteral("demo"), server + QSet<QString>{QStringLiteral("--socket-admin")}},
         {QStringLiteral("muestras-reloj"), {QStringLiteral("--carpeta")}},
         {QStringLiteral("ayuda"), {}},
     };
     return table;
-}
-
-int parsePort(const QString &text)
-{
-    bool ok = false;
-    const int port = text.toInt(&ok);
-    if (!ok || port < 1 || port > 65535)
-        throw UserError(QStringLiteral("El puerto debe ser un número entre 1 y 65535 (se recibió «%1»).").arg(text));
-    return port;
 }
 
 } // namespace
@@ -83,7 +77,7 @@ CliOptions parse(const QStringList &arguments)
         if (option == QLatin1String("--servidor"))
             options.host = value.trimmed();
         else if (option == QLatin1String("--puerto"))
-            options.port = parsePort(value.trimmed());
+            options.port = ServerPort::parse(value);
         else if (option == QLatin1String("--base"))
             options.database = value.trimmed();
         else if (option == QLatin1String("--usuario"))
@@ -94,6 +88,8 @@ CliOptions parse(const QStringList &arguments)
             options.passwordFile = value;
         else if (option == QLatin1String("--carpeta"))
             options.folder = value;
+        else if (option == QLatin1String("--socket-admin"))
+            options.adminSocket = value;
     }
 
     if (options.host.isEmpty())
@@ -141,10 +137,22 @@ QString usage()
         "  --clave-archivo RUTA   crear-empresa: lee la contraseña de la primera línea de RUTA;\n"
         "                         sin esta opción se pide dos veces en la terminal, sin mostrarla.\n"
         "  --carpeta RUTA         muestras-reloj: carpeta de destino (predeterminada la actual).\n"
+        "  --socket-admin RUTA    crear-empresa, demo: entra como administrador del servidor local\n"
+        "                         por su socket RUTA, sin contraseña (root, o el usuario del sistema\n"
+        "                         que creó el servidor). Predeterminado con --servidor 127.0.0.1 o\n"
+        "                         localhost: el socket del servidor de scripts/localdb.sh,\n"
+        "                         $PAGORA_DB_DIR/mariadb.sock (sin PAGORA_DB_DIR,\n"
+        "                         ~/.local/share/pagora/mariadb/mariadb.sock), si sirve ese puerto.\n"
         "  --detallado, -v        Muestra también los avisos esperados de las actualizaciones.\n"
+        "  --depurar              Muestra también los avisos internos de Qt (en cualquier orden,\n"
+        "                         también en planilla).\n"
         "\n"
-        "La cuenta del servidor se toma del archivo de cuentas (pagora-cuentas.ini, o el que indique\n"
-        "la variable PAGORA_CUENTAS); se prueban en orden hasta que una conecta.\n"
+        "El programa entra al servidor con las cuentas del archivo de cuentas (pagora-cuentas.ini, o\n"
+        "el que indique la variable PAGORA_CUENTAS); se prueban en orden hasta que una conecta. Esas\n"
+        "cuentas no tienen privilegios globales: crear-empresa (y demo, la primera vez) crea la base\n"
+        "de datos como administrador del servidor y da a esas cuentas todos los privilegios sobre\n"
+        "ella. Sin socket del servidor local, el código y la contraseña del administrador se piden en\n"
+        "la terminal, sin mostrar la contraseña, y no se guardan.\n"
         "Estado de salida: 0 si todo salió bien, 1 si la operación falló, 2 si la orden es incorrecta.\n");
 }
 

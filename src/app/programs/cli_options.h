@@ -12,6 +12,7 @@ struct CliOptions {
     QString userName;
     QString passwordFile;     // empty: ask on the terminal
     QString folder;           // muestras-reloj
+    QString adminSocket;      // crear-empresa, demo: the local server's socket for its administrator
     bool verbose = false;
 };
 

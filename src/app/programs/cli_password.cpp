@@ -97,6 +97,31 @@ QString fromTerminal(const QString &userCode)
     return first;
 }
 
+AdminCredentials askAdministrator(const QString &whatToUseInstead)
+{
+    claimTerminal(whatToUseInstead);
+    std::fputs("Código del administrador del servidor: ", stderr);
+    std::fflush(stderr);
+    std::string line;
+    int ch = 0;
+    while ((ch = std::getchar()) != EOF && ch != '\n')
+        line.push_back(char(ch));
+    if (ch == EOF) {
+        releaseTerminal();
+        throw UserError(QStringLiteral("Se canceló la lectura de la cuenta del administrador."));
+    }
+    AdminCredentials admin;
+    admin.code = QString::fromLocal8Bit(line.data(), qsizetype(line.size())).trimmed();
+    if (admin.code.isEmpty()) {
+        releaseTerminal();
+        throw UserError(QStringLiteral("Falta el código del administrador del servidor."));
+    }
+    const QByteArray prompt = QStringLiteral("Contraseña del administrador %1: ").arg(admin.code).toUtf8();
+    admin.password = readHidden(prompt.constData());
+    releaseTerminal();
+    return admin;
+}
+
 QString askOnce(const QString &userCode, const QString &whatToUseInstead)
 {
     claimTerminal(whatToUseInstead);

@@ -12,6 +12,15 @@ QString fromFile(const QString &path);
 // two answers differ or the password is empty.
 QString fromTerminal(const QString &userCode);
 
+// The server administrator's code (shown as typed) and password (without echo), asked on the
+// terminal. Throws UserError, naming `whatToUseInstead`, when there is no terminal, and when
+// the code is empty.
+struct AdminCredentials {
+    QString code;
+    QString password;
+};
+AdminCredentials askAdministrator(const QString &whatToUseInstead);
+
 // Asks once on the terminal without echo (signing in). Throws UserError, naming
 // `whatToUseInstead`, when there is no terminal.
 QString askOnce(const QString &userCode, const QString &whatToUseInstead);

@@ -8,6 +8,7 @@
 #include "payroll/windows/payroll_windows.h"
 #include "personnel/windows/personnel_windows.h"
 #include "store/datos1.h"
+#include "store/server_accounts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -36,6 +37,8 @@ Program::Program()
     registerUserWindows(*m_mainWindow);
     PersonnelWindows::install(*m_mainWindow);
     PayrollWindows::install(*m_mainWindow);
+    // Said once per start, without stopping anyone: the file still works.
+    m_mainWindow->showStartupWarning(ServerAccounts::exposureWarning());
 }
 
 Program::~Program()

@@ -9,7 +9,8 @@ class TFMain;
 // The desktop program as it starts, shared by the program, the picture taker and the tests
 // of windows: the application's name and title ("Pagora"), Qt's own dialogs in Spanish, the
 // shared data module from the data start-up (data_startup.h), and the main window with the
-// session's hooks and the commands of the shell and of every subsystem.
+// session's hooks and the commands of the shell and of every subsystem. An accounts file that
+// other users can read is warned about once, in the main window's status bar.
 //
 //   PagoraApplication app(argc, argv);
 //   ProgramStartup::Program program;

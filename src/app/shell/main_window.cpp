@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -335,6 +336,25 @@ void TFMain::showSignedIn(const QString &databaseName, const QString &userName)
                     + QStringLiteral(".   CONECCION ESTABLECIDA."));
     LBLEMP->setText(QStringLiteral("USUARIO ACTIVO: ") + userName);
     Ribbon1->setCurrentPage(QStringLiteral("Archivo"));
+}
+
+void TFMain::showStartupWarning(const QString &text)
+{
+    if (text.isEmpty() || startupWarnings().contains(text))
+        return;
+    auto *label = new QLabel(text, statusBar());
+    label->setObjectName(QStringLiteral("startupWarning"));
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("QLabel { color: #8a1c1c; font-weight: bold; }"));
+    statusBar()->addWidget(label, 1);
+}
+
+QStringList TFMain::startupWarnings() const
+{
+    QStringList texts;
+    for (const QLabel *label : findChildren<QLabel *>(QStringLiteral("startupWarning")))
+        texts.append(label->text());
+    return texts;
 }
 
 void TFMain::exitProgram()

@@ -69,6 +69,11 @@ public:
     bool Disconnect();
     // The signed-in look: commands on, status lines filled, "Archivo" page.
     void showSignedIn(const QString &databaseName, const QString &userName);
+    // A warning of the start-up (an accounts file others can read) that must not stop the
+    // user: a line in the window's status bar (a label named "startupWarning") for the whole
+    // run. Each text is shown once.
+    void showStartupWarning(const QString &text);
+    QStringList startupWarnings() const;
 
     // --- Child windows ------------------------------------------------------------------
     QMdiSubWindow *addChildWindow(QWidget *window) override;

@@ -6,6 +6,7 @@
 #include "app/kit/wait_window.h"
 #include "controls/messages.h"
 #include "store/datos1.h"
+#include "store/server_port.h"
 #include "store/tdact.h"
 
 #include <QApplication>
@@ -28,7 +29,8 @@ bool tryAccount(const QStringList &request, const ServerAccount &account)
     bool portOk = false;
     const int port = requestValue(request, QStringLiteral("PUERTO")).toInt(&portOk);
     bool connected = false;
-    if (portOk) {
+    // Port 0 would reach the client library's default port, not the one typed.
+    if (portOk && ServerPort::isValid(port)) {
         ConnectionSettings settings;
         settings.host = requestValue(request, QStringLiteral("SERVIDOR"));
         settings.port = port;

@@ -5,10 +5,12 @@
 #include "payroll/data/payroll_texts.h"
 #include "store/datos1.h"
 #include "store/server_login.h"
+#include "store/server_port.h"
 #include "store/user_error.h"
 
 #include <QDate>
 #include <algorithm>
+#include <limits>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -57,6 +59,75 @@ const QHash<QString, QSet<QString>> &optionsByCommand()
         {QStringLiteral("lineas"), payroll},
     };
     return table;
+}
+
+// The options that must be given, by command (beyond --base and --planilla).
+const QHash<QString, QString> &requiredOption()
+{
+    static const QHash<QString, QString> table{
+        {QStringLiteral("agregar-recibo"), QStringLiteral("--empleado")},
+        {QStringLiteral("editar-recibo"), QStringLiteral("--recibo")},
+    };
+    return table;
+}
+
+// The options that take whole numbers, with the values they accept: numbers of records start
+// at 1. The port has its own check, shared with the rest of the program.
+struct NumberRange {
+    int lowest = 1;
+    int highest = std::numeric_limits<int>::max();
+};
+const QHash<QString, NumberRange> &numberOptions()
+{
+    static const QHash<QString, NumberRange> table{
+        {QStringLiteral("--planilla"), {}},
+        {QStringLiteral("--recibo"), {}},
+        {QStringLiteral("--empleado"), {}},
+        {QStringLiteral("--anio"), {1900, 2100}},
+    };
+    return table;
+}
+// The options that take a list of record numbers, N,N,...
+const QSet<QString> &numberListOptions()
+{
+    static const QSet<QString> s{QStringLiteral("--deptos"), QStringLiteral("--recibos")};
+    return s;
+}
+
+UsageError invalidValue(const QString &option, const QString &value)
+{
+    return UsageError(QStringLiteral("La opción %1 tiene un valor inválido: «%2».").arg(option, value));
+}
+
+int checkedNumber(const QString &option, const QString &value, NumberRange range)
+{
+    bool ok = false;
+    const int n = value.trimmed().toInt(&ok);
+    if (!ok || n < range.lowest || n > range.highest)
+        throw invalidValue(option, value);
+    return n;
+}
+
+// Every number given is checked before anything reaches the server.
+void checkNumbers(const Command &c)
+{
+    for (auto it = c.options.cbegin(); it != c.options.cend(); ++it) {
+        if (it.key() == u"--puerto") {
+            try {
+                ServerPort::parse(it.value());
+            } catch (const UserError &e) {
+                throw UsageError(e.message());
+            }
+        } else if (numberOptions().contains(it.key())) {
+            checkedNumber(it.key(), it.value(), numberOptions().value(it.key()));
+        } else if (numberListOptions().contains(it.key())) {
+            const QStringList parts = it.value().split(QLatin1Char(','), Qt::SkipEmptyParts);
+            if (parts.isEmpty())
+                throw invalidValue(it.key(), it.value());
+            for (const QString &part : parts)
+                checkedNumber(it.key(), part, {});
+        }
+    }
 }
 
 // The line columns editar-recibo may set, spelled as the table spells them.
@@ -144,32 +215,27 @@ Command parse(const QStringList &arguments)
         throw UsageError(QStringLiteral("Falta la opción --base."));
     if (allowed.contains(QStringLiteral("--planilla")) && !c.options.contains(QStringLiteral("--planilla")))
         throw UsageError(QStringLiteral("Falta la opción --planilla."));
+    if (const QString required = requiredOption().value(c.name); !required.isEmpty() && !c.options.contains(required))
+        throw UsageError(QStringLiteral("Falta la opción %1.").arg(required));
+    checkNumbers(c);
     return c;
 }
 
+// Values were checked by parse(); an option not given reads as the fallback.
 int number(const Command &c, const QString &option, int fallback = 0)
 {
     if (!c.options.contains(option))
         return fallback;
-    bool ok = false;
-    const int n = c.options.value(option).trimmed().toInt(&ok);
-    if (!ok)
-        throw UsageError(QStringLiteral("La opción %1 espera un número entero (se recibió «%2»).")
-                             .arg(option, c.options.value(option)));
-    return n;
+    if (option == u"--puerto")
+        return ServerPort::parse(c.options.value(option));
+    return checkedNumber(option, c.options.value(option), numberOptions().value(option));
 }
 
 QList<int> numbers(const Command &c, const QString &option)
 {
     QList<int> out;
-    for (const QString &part : c.options.value(option).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int n = part.trimmed().toInt(&ok);
-        if (!ok)
-            throw UsageError(QStringLiteral("La opción %1 espera números separados por comas (se recibió «%2»).")
-                                 .arg(option, part));
-        out << n;
-    }
+    for (const QString &part : c.options.value(option).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        out << checkedNumber(option, part, {});
     return out;
 }
 
@@ -274,9 +340,7 @@ int generateCommand(PayrollData &p, const Command &c, const Io &io)
 
 int addReceiptCommand(PayrollData &p, const Command &c, const Io &io)
 {
-    const int employee = number(c, QStringLiteral("--empleado"), -1);
-    if (employee < 0)
-        throw UsageError(QStringLiteral("Falta la opción --empleado."));
+    const int employee = number(c, QStringLiteral("--empleado"));
     PayrollOps::checkAddReceipt(p);
     if (PayrollOps::employeePay(p, employee).Laborando == 0 && !c.options.contains(QStringLiteral("--incluir-retirado")))
         throw UserError(PayrollTexts::notWorkingQuestion + QStringLiteral(" (use --incluir-retirado)"));
@@ -286,9 +350,7 @@ int addReceiptCommand(PayrollData &p, const Command &c, const Io &io)
 
 int editReceiptCommand(PayrollData &p, const Command &c, const Io &io)
 {
-    const int line = number(c, QStringLiteral("--recibo"), -1);
-    if (line < 0)
-        throw UsageError(QStringLiteral("Falta la opción --recibo."));
+    const int line = number(c, QStringLiteral("--recibo"));
     if (c.assignments.isEmpty())
         throw UsageError(QStringLiteral("Indique al menos un campo=valor."));
     QVariantMap values;
@@ -457,6 +519,7 @@ QString usage()
         "  --usuario CODIGO        Usuario del programa (o la variable PAGORA_USUARIO).\n"
         "  --clave-archivo RUTA    Lee la contraseña de la primera línea de RUTA; si no, de la\n"
         "                          variable PAGORA_CLAVE; si no, se pide en la terminal sin mostrarla.\n"
+        "  --depurar               Muestra también los avisos internos de Qt.\n"
         "\n"
         "Se aplican los mismos permisos y reglas que en la ventana de planillas.\n"
         "Estado de salida: 0 si todo salió bien, 1 si la operación fue rechazada o falló,\n"

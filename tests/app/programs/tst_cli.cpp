@@ -72,7 +72,7 @@ private slots:
         QVERIFY2(QFileInfo(m_program).isExecutable(), qPrintable(m_program + QStringLiteral(" is not built")));
         QVERIFY(m_temp.isValid());
         m_serverConnection = DbConnection::uniqueName(QStringLiteral("cli_test_server"));
-        DbConnection::open(TestServer::settings(), m_serverConnection);
+        DbConnection::open(TestServer::adminSettings(), m_serverConnection);
     }
     void cleanupTestCase()
     {
@@ -110,7 +110,7 @@ private slots:
     void existingDatabaseRefusedUntouched()
     {
         const QString name = newName(QStringLiteral("cli_old"));
-        CompanySchema::createDatabase(server(), name);
+        TestServer::createGrantedDatabase(name);
         {
             ScopedConnection old(TestServer::settings(name), QStringLiteral("cli_test_old"));
             DbConnection::exec(old.db(), QStringLiteral("create table marca (texto varchar(20))"));
