@@ -7,6 +7,8 @@ HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$HERE"
 
 ./scripts/install-deps.sh
+# The accounts file holds server passwords: readable by its owner only.
+chmod 600 config/pagora-cuentas.ini
 BUILD_DIR="${PAGORA_BUILD_DIR:-build}"
 # Light debug information (backtraces with lines) keeps the objects small and the build short.
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${PAGORA_BUILD_TYPE:-Debug}" -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
@@ -42,7 +44,9 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 "$HERE/scripts/localdb.sh" start --dir "$DBDIR" --port "$PORT"
 
-export PAGORA_TEST_HOST=127.0.0.1 PAGORA_TEST_PORT="$PORT"
+# The tests sign in with the program's account; they create and drop databases as the server's
+# administrator, through its socket.
+export PAGORA_TEST_HOST=127.0.0.1 PAGORA_TEST_PORT="$PORT" PAGORA_TEST_SOCKET="$DBDIR/mariadb.sock"
 (cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" "$@")
 
 # A full run also checks that this script and the server script leave no server behind.

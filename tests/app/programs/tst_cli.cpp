@@ -46,6 +46,9 @@ class TestCli : public QObject {
         return {QStringLiteral("--servidor"), s.host, QStringLiteral("--puerto"), QString::number(s.port)};
     }
 
+    // crear-empresa and demo create databases as the server's administrator.
+    static QStringList adminOptions() { return {QStringLiteral("--socket-admin"), TestServer::adminSocket()}; }
+
     QString passwordFile(const QByteArray &content)
     {
         const QString path = m_temp.filePath(QStringLiteral("clave_%1.txt").arg(m_created.size()));
@@ -84,7 +87,7 @@ private slots:
     void createsCompanyWithPasswordFromFile()
     {
         const QString name = newName(QStringLiteral("cli_new"));
-        const Run r = run(QStringList{QStringLiteral("crear-empresa")} + serverOptions()
+        const Run r = run(QStringList{QStringLiteral("crear-empresa")} + serverOptions() + adminOptions()
                           + QStringList{QStringLiteral("--base"), name, QStringLiteral("--usuario"), QStringLiteral("JEFE"),
                                         QStringLiteral("--nombre"), QStringLiteral("Ana Pérez"),
                                         QStringLiteral("--clave-archivo"), passwordFile("Clave ñ 2026\r\nsegunda\n")});
@@ -116,7 +119,7 @@ private slots:
             DbConnection::exec(old.db(), QStringLiteral("create table marca (texto varchar(20))"));
             DbConnection::exec(old.db(), QStringLiteral("insert into marca values ('no tocar')"));
         }
-        const Run r = run(QStringList{QStringLiteral("crear-empresa")} + serverOptions()
+        const Run r = run(QStringList{QStringLiteral("crear-empresa")} + serverOptions() + adminOptions()
                           + QStringList{QStringLiteral("--base"), name, QStringLiteral("--usuario"), QStringLiteral("JEFE"),
                                         QStringLiteral("--nombre"), QStringLiteral("Jefe"), QStringLiteral("--clave-archivo"),
                                         passwordFile("x\n")});
@@ -155,13 +158,13 @@ private slots:
             << (QStringList{QStringLiteral("actualizar")} + server + QStringList{QStringLiteral("--base"), missingDb})
             << QByteArray() << 1 << QStringLiteral("no existe");
         QTest::newRow("missing password file")
-            << (QStringList{QStringLiteral("crear-empresa")} + server
+            << (QStringList{QStringLiteral("crear-empresa")} + server + adminOptions()
                 + QStringList{QStringLiteral("--base"), missingDb, QStringLiteral("--usuario"), QStringLiteral("A"),
                               QStringLiteral("--nombre"), QStringLiteral("B"), QStringLiteral("--clave-archivo"),
                               QStringLiteral("/no/existe/clave.txt")})
             << QByteArray() << 1 << QStringLiteral("No se pudo leer el archivo de contraseña");
         QTest::newRow("no terminal for the password")
-            << (QStringList{QStringLiteral("crear-empresa")} + server
+            << (QStringList{QStringLiteral("crear-empresa")} + server + adminOptions()
                 + QStringList{QStringLiteral("--base"), missingDb, QStringLiteral("--usuario"), QStringLiteral("A"),
                               QStringLiteral("--nombre"), QStringLiteral("B")})
             << QByteArray() << 1 << QStringLiteral("No hay una terminal");
@@ -174,6 +177,64 @@ private slots:
                                        << 2 << QStringLiteral("Falta el valor de la opción --base");
         QTest::newRow("unknown command") << QStringList{QStringLiteral("borrar")} << QByteArray() << 2
                                          << QStringLiteral("Orden desconocida");
+        QTest::newRow("socket for a remote server")
+            << (QStringList{QStringLiteral("crear-empresa"), QStringLiteral("--servidor"), QStringLiteral("10.0.0.9"),
+                            QStringLiteral("--socket-admin"), TestServer::adminSocket(), QStringLiteral("--base"),
+                            missingDb, QStringLiteral("--usuario"), QStringLiteral("A"), QStringLiteral("--nombre"),
+                            QStringLiteral("B")})
+            << QByteArray() << 1 << QStringLiteral("--socket-admin solo sirve para un servidor local");
+        QTest::newRow("socket missing")
+            << (QStringList{QStringLiteral("demo")} + server
+                + QStringList{QStringLiteral("--socket-admin"), QStringLiteral("/no/existe/mariadb.sock"),
+                              QStringLiteral("--base"), missingDb})
+            << QByteArray() << 1 << QStringLiteral("No existe el socket del servidor /no/existe/mariadb.sock");
+
+        // Every port, on every command; number options say which value is wrong.
+        const QStringList payroll{QStringLiteral("planilla"), QStringLiteral("editar-recibo"), QStringLiteral("--base"),
+                                  missingDb, QStringLiteral("--usuario"), QStringLiteral("A")};
+        const QString portText = QStringLiteral("El puerto debe ser un número entre 1 y 65535 (se recibió «%1»).");
+        for (const char *port : {"0", "70000", "-1"}) {
+            const QString text = QString::fromLatin1(port);
+            QTest::addRow("port %s", port) << QStringList{QStringLiteral("demo"), QStringLiteral("--puerto"), text}
+                                           << QByteArray() << 2 << portText.arg(text);
+            QTest::addRow("payroll port %s", port)
+                << (payroll + QStringList{QStringLiteral("--puerto"), text, QStringLiteral("--planilla"),
+                                          QStringLiteral("1"), QStringLiteral("--recibo"), QStringLiteral("1"),
+                                          QStringLiteral("iBase=1")})
+                << QByteArray() << 2 << portText.arg(text);
+        }
+        const QString invalid = QStringLiteral("La opción %1 tiene un valor inválido: «%2».");
+        QTest::newRow("negative receipt")
+            << (payroll + QStringList{QStringLiteral("--planilla"), QStringLiteral("1"), QStringLiteral("--recibo"),
+                                      QStringLiteral("-1"), QStringLiteral("iBase=1")})
+            << QByteArray() << 2 << invalid.arg(QStringLiteral("--recibo"), QStringLiteral("-1"));
+        QTest::newRow("receipt not a number")
+            << (payroll + QStringList{QStringLiteral("--planilla"), QStringLiteral("1"), QStringLiteral("--recibo=7a"),
+                                      QStringLiteral("iBase=1")})
+            << QByteArray() << 2 << invalid.arg(QStringLiteral("--recibo"), QStringLiteral("7a"));
+        QTest::newRow("payroll zero")
+            << (payroll + QStringList{QStringLiteral("--planilla"), QStringLiteral("0"), QStringLiteral("--recibo"),
+                                      QStringLiteral("1"), QStringLiteral("iBase=1")})
+            << QByteArray() << 2 << invalid.arg(QStringLiteral("--planilla"), QStringLiteral("0"));
+        QTest::newRow("receipt list with a negative")
+            << QStringList{QStringLiteral("planilla"), QStringLiteral("eliminar-recibos"), QStringLiteral("--base"),
+                           missingDb, QStringLiteral("--usuario"), QStringLiteral("A"), QStringLiteral("--planilla"),
+                           QStringLiteral("3"), QStringLiteral("--recibos"), QStringLiteral("4,-5")}
+            << QByteArray() << 2 << invalid.arg(QStringLiteral("--recibos"), QStringLiteral("-5"));
+        QTest::newRow("year out of range")
+            << QStringList{QStringLiteral("planilla"), QStringLiteral("buscar"), QStringLiteral("--base"), missingDb,
+                           QStringLiteral("--usuario"), QStringLiteral("A"), QStringLiteral("--anio"),
+                           QStringLiteral("22009")}
+            << QByteArray() << 2 << invalid.arg(QStringLiteral("--anio"), QStringLiteral("22009"));
+        QTest::newRow("receipt missing")
+            << (payroll + QStringList{QStringLiteral("--planilla"), QStringLiteral("1"), QStringLiteral("iBase=1")})
+            << QByteArray() << 2 << QStringLiteral("Falta la opción --recibo.");
+        QTest::newRow("employee missing")
+            << QStringList{QStringLiteral("planilla"), QStringLiteral("agregar-recibo"), QStringLiteral("--base"),
+                           missingDb, QStringLiteral("--usuario"), QStringLiteral("A"), QStringLiteral("--planilla"),
+                           QStringLiteral("1")}
+            << QByteArray() << 2 << QStringLiteral("Falta la opción --empleado.");
+
         QTest::newRow("bad database name")
             << (QStringList{QStringLiteral("demo")} + server + QStringList{QStringLiteral("--base"), QStringLiteral("x`; drop")})
             << QByteArray() << 1 << QStringLiteral("no es válido");
@@ -203,12 +264,81 @@ private slots:
             QVERIFY(!CompanySchema::databaseExists(server(), arguments[base + 1]));
     }
 
+    // Without a local socket the administrator is asked on the terminal; with none, the
+    // operator is told how else to give it, and nothing is created.
+    void administratorAskedOnTheTerminal()
+    {
+        QTemporaryDir noServerHere;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PAGORA_DB_DIR"), noServerHere.path());
+        const QString name = newName(QStringLiteral("cli_admin"));
+        const Run r = run(QStringList{QStringLiteral("crear-empresa")} + serverOptions()
+                              + QStringList{QStringLiteral("--base"), name, QStringLiteral("--usuario"),
+                                            QStringLiteral("JEFE"), QStringLiteral("--nombre"), QStringLiteral("Jefe"),
+                                            QStringLiteral("--clave-archivo"), passwordFile("x\n")},
+                          env);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(lines(r.err).size(), 1);
+        QVERIFY2(r.err.contains(QStringLiteral("No hay una terminal")) && r.err.contains(QStringLiteral("--socket-admin")),
+                 qPrintable(r.err));
+        QVERIFY(!CompanySchema::databaseExists(server(), name));
+    }
+
+    // The local server of scripts/localdb.sh (PAGORA_DB_DIR) needs no option: its socket is
+    // found, and used because it serves the port asked for.
+    void localServerSocketFoundByItsFolder()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PAGORA_DB_DIR"), QFileInfo(TestServer::adminSocket()).absolutePath());
+        const QString name = newName(QStringLiteral("cli_local"));
+        const Run r = run(QStringList{QStringLiteral("crear-empresa")} + serverOptions()
+                              + QStringList{QStringLiteral("--base"), name, QStringLiteral("--usuario"),
+                                            QStringLiteral("JEFE"), QStringLiteral("--nombre"), QStringLiteral("Jefe"),
+                                            QStringLiteral("--clave-archivo"), passwordFile("x\n")},
+                          env);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        ScopedConnection c(TestServer::settings(name), QStringLiteral("cli_test_local"));
+        QSqlQuery q(c.db());
+        QVERIFY(q.exec(QStringLiteral("select count(*) from emp")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+
+    // Qt's own warning lines stay off standard error unless --depurar is given, on any command.
+    void qtLinesOnlyWhenDebugging_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        const QString missingDb = QStringLiteral("pagora_cli_no_existe_%1").arg(QCoreApplication::applicationPid());
+        QTest::newRow("actualizar") << QStringList{QStringLiteral("actualizar")} + serverOptions()
+                                           + QStringList{QStringLiteral("--base"), missingDb};
+        QTest::newRow("planilla") << QStringList{QStringLiteral("planilla"), QStringLiteral("buscar")} + serverOptions()
+                                         + QStringList{QStringLiteral("--base"), missingDb, QStringLiteral("--usuario"),
+                                                       QStringLiteral("A"), QStringLiteral("--clave-archivo"),
+                                                       QStringLiteral("/no/existe")};
+    }
+    void qtLinesOnlyWhenDebugging()
+    {
+        QFETCH(QStringList, arguments);
+        // Qt reports its plugin loading (the database driver) as debug lines.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
+        const Run quiet = run(arguments, env);
+        QCOMPARE(quiet.exitCode, 1);
+        QCOMPARE(lines(quiet.err).size(), 1);
+
+        const Run debug = run(arguments + QStringList{QStringLiteral("--depurar")}, env);
+        QCOMPARE(debug.exitCode, 1);
+        QVERIFY2(lines(debug.err).size() > 1, qPrintable(debug.err));
+        QCOMPARE(lines(debug.err).last(), lines(quiet.err).last());
+    }
+
     void helpIsSpanish()
     {
         const Run r = run({QStringLiteral("--help")});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.contains(QStringLiteral("crear-empresa")));
         QVERIFY(r.out.contains(QStringLiteral("--clave-archivo")));
+        QVERIFY(r.out.contains(QStringLiteral("--socket-admin RUTA")));
+        QVERIFY(r.out.contains(QStringLiteral("--depurar")));
     }
 };
 

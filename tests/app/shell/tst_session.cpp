@@ -34,6 +34,7 @@ private slots:
     void rememberedIndex();
     void accountsTriedInOrder_data();
     void accountsTriedInOrder();
+    void portNotANumber_data();
     void portNotANumber();
     void signedInState();
     void refusedUsers_data();
@@ -215,11 +216,21 @@ void TestSession::accountsTriedInOrder()
     QVERIFY(messages->shown.isEmpty());
 }
 
+void TestSession::portNotANumber_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::newRow("letters") << QStringLiteral("abc");
+    // The client library would take 0 for its default port, not the one typed.
+    QTest::newRow("zero") << QStringLiteral("0");
+    QTest::newRow("above 65535") << QStringLiteral("70000");
+}
+
 void TestSession::portNotANumber()
 {
+    QFETCH(QString, port);
     writeRemembered("1\r\n");
     QCOMPARE(Session::connectWith(request(QStringLiteral("ANA"), QStringLiteral("clave-ana"), QStringLiteral("NO"),
-                                          QStringLiteral("abc")),
+                                          port),
                                   accounts({true, true, true, true})),
              Session::Outcome::NoServer);
     QCOMPARE(messages->texts(), QStringList{Session::noServerMessage()});
