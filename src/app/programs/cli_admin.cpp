@@ -13,12 +13,6 @@ namespace CliAdmin {
 
 namespace {
 
-bool isLocalHost(const QString &host)
-{
-    return host == QLatin1String("127.0.0.1") || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
-        || host == QLatin1String("::1");
-}
-
 // The default socket counts only when its server is the one asked for: another local server
 // on the same machine must not receive the company.
 bool servesPort(const ConnectionSettings &admin, int port)
@@ -38,16 +32,12 @@ bool servesPort(const ConnectionSettings &admin, int port)
 ConnectionSettings settings(const CliOptions &options)
 {
     if (!options.adminSocket.isEmpty()) {
-        if (!isLocalHost(options.host))
-            throw UserError(QStringLiteral("--socket-admin solo sirve para un servidor local (--servidor 127.0.0.1 o "
-                                           "localhost), no para %1.")
-                                .arg(options.host));
         if (!QFileInfo::exists(options.adminSocket))
             throw UserError(QStringLiteral("No existe el socket del servidor %1 (--socket-admin).")
                                 .arg(QDir::toNativeSeparators(options.adminSocket)));
         return ServerAdmin::throughSocket(options.adminSocket);
     }
-    if (isLocalHost(options.host)) {
+    if (CliArguments::isLocalServer(options.host)) {
         const ConnectionSettings local = ServerAdmin::throughSocket(ServerAdmin::defaultLocalSocket());
         if (servesPort(local, options.port))
             return local;

@@ -11,8 +11,7 @@
 //   without echo) and kept only for this run.
 namespace CliAdmin {
 
-// Throws UserError when --socket-admin names no socket or a remote server, and when there is
-// no terminal to ask on.
+// Throws UserError when --socket-admin names no socket, and when there is no terminal to ask on.
 ConnectionSettings settings(const CliOptions &options);
 
 }

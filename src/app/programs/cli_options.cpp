@@ -105,9 +105,19 @@ CliOptions parse(const QStringList &arguments)
         if (options.userName.trimmed().isEmpty())
             throw UserError(QStringLiteral("Falta el nombre del usuario (--nombre)."));
     }
+    if (!options.adminSocket.isEmpty() && !isLocalServer(options.host))
+        throw UserError(QStringLiteral("--socket-admin solo sirve para un servidor local (--servidor 127.0.0.1 o "
+                                       "localhost), no para %1.")
+                            .arg(options.host));
     if (options.command == QLatin1String("muestras-reloj") && options.folder.isEmpty())
         options.folder = QStringLiteral(".");
     return options;
+}
+
+bool isLocalServer(const QString &host)
+{
+    return host == QLatin1String("127.0.0.1") || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+        || host == QLatin1String("::1");
 }
 
 QString usage()

@@ -19,10 +19,15 @@ struct CliOptions {
 namespace CliArguments {
 
 // Parses the arguments after the program name. Throws UserError with one Spanish line for an
-// unknown command or option, a missing value, a bad port or a missing required option.
+// unknown command or option, a missing value, a bad port, a missing required option or
+// --socket-admin with a remote server.
 CliOptions parse(const QStringList &arguments);
 
 // The text of pagora-cli --help.
 QString usage();
+
+// True for a server on this machine (127.0.0.1, localhost, ::1): the only ones whose
+// administrator can be reached through a socket.
+bool isLocalServer(const QString &host);
 
 }

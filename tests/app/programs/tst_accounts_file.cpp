@@ -152,6 +152,7 @@ private slots:
         QFETCH(QString, reason);
         const QString expected =
             QStringLiteral("El archivo de cuentas %1 (variable PAGORA_CUENTAS) %2.").arg(path, reason);
+        const QStringList upgrade = upgradeOfMissingDatabase();
 
         qputenv("PAGORA_CUENTAS", path.toLocal8Bit());
         try {
@@ -161,7 +162,7 @@ private slots:
             QCOMPARE(e.message(), expected);
         }
 
-        const Run cli = runCli(upgradeOfMissingDatabase(), path);
+        const Run cli = runCli(upgrade, path);
         QCOMPARE(cli.exitCode, 1);
         QCOMPARE(cli.errLines, QStringList{expected});
 

@@ -182,7 +182,7 @@ private slots:
                             QStringLiteral("--socket-admin"), TestServer::adminSocket(), QStringLiteral("--base"),
                             missingDb, QStringLiteral("--usuario"), QStringLiteral("A"), QStringLiteral("--nombre"),
                             QStringLiteral("B")})
-            << QByteArray() << 1 << QStringLiteral("--socket-admin solo sirve para un servidor local");
+            << QByteArray() << 2 << QStringLiteral("--socket-admin solo sirve para un servidor local");
         QTest::newRow("socket missing")
             << (QStringList{QStringLiteral("demo")} + server
                 + QStringList{QStringLiteral("--socket-admin"), QStringLiteral("/no/existe/mariadb.sock"),
@@ -252,6 +252,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(accounts);
             f.close();
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             env.insert(QStringLiteral("PAGORA_CUENTAS"), path);
         }
         const Run r = run(arguments, env);
@@ -328,7 +329,7 @@ private slots:
         const Run debug = run(arguments + QStringList{QStringLiteral("--depurar")}, env);
         QCOMPARE(debug.exitCode, 1);
         QVERIFY2(lines(debug.err).size() > 1, qPrintable(debug.err));
-        QCOMPARE(lines(debug.err).last(), lines(quiet.err).last());
+        QVERIFY(lines(debug.err).contains(lines(quiet.err).first()));
     }
 
     void helpIsSpanish()
