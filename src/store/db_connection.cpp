@@ -1,5 +1,6 @@
 #include "store/db_connection.h"
 
+#include "store/server_limits.h"
 #include "store/user_error.h"
 
 #include <QAtomicInt>
@@ -10,7 +11,7 @@
 
 namespace DbConnection {
 
-static void configure(QSqlDatabase &db, const ConnectionSettings &s)
+static void configure(QSqlDatabase &db, const ConnectionSettings &s, const ServerLimits &limits)
 {
     // The client library takes the socket only for the host "localhost".
     db.setHostName(s.socket.isEmpty() ? s.host : QStringLiteral("localhost"));
@@ -22,6 +23,9 @@ static void configure(QSqlDatabase &db, const ConnectionSettings &s)
     options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(s.connectTimeoutSeconds);
     if (!s.socket.isEmpty())
         options << QStringLiteral("UNIX_SOCKET=%1").arg(s.socket);
+    // A server that stops answering in the middle of a statement is given up, not waited for.
+    options << QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(limits.readTimeoutSeconds);
+    options << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(limits.writeTimeoutSeconds);
     if (s.compress)
         options << QStringLiteral("CLIENT_COMPRESS");
     db.setConnectOptions(options.join(QLatin1Char(';')));
@@ -31,12 +35,17 @@ bool tryOpen(const ConnectionSettings &settings, const QString &connectionName, 
 {
     if (QSqlDatabase::contains(connectionName))
         close(connectionName);
+    const ServerLimits limits = ServerLimits::load();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName);
-    configure(db, settings);
+    configure(db, settings, limits);
     if (db.open()) {
         QSqlQuery q(db);
         // Company tables are latin1; the client speaks utf8mb4 and the server converts.
         q.exec(QStringLiteral("SET NAMES utf8mb4"));
+        // A table lock (LOCK TABLES, an ALTER) would otherwise be waited for up to a day, and a
+        // locked row for fifty seconds.
+        q.exec(QStringLiteral("SET SESSION lock_wait_timeout = %1, innodb_lock_wait_timeout = %1")
+                   .arg(limits.lockWaitSeconds));
         return true;
     }
     if (error)
@@ -134,8 +143,10 @@ QString describeError(const QString &serverText, const ColumnNaming &naming)
         return QStringLiteral("Se perdió la conexión con el servidor de base de datos. "
                               "Cierre la base de datos y vuelva a conectarse ...");
     if (text.contains(QLatin1String("Lock wait timeout exceeded"), Qt::CaseInsensitive))
-        return QStringLiteral("Otro usuario está modificando estos datos en este momento. "
-                              "Espere un momento y vuelva a intentarlo ...");
+        return lockedText();
+    // The guard of the closed payrolls on the server speaks the program's own words.
+    if (const qsizetype at = text.indexOf(u"PLANILLA HISTÓRICA"); at >= 0)
+        return QStringLiteral("PLANILLA HISTÓRICA, Imposible modificar, eliminar ...");
 
     if (auto m = match("^Duplicate entry '(.*)' for key '?([^']*)'?$"); m.hasMatch()) {
         const QString key = bareColumn(m.captured(2));
@@ -194,6 +205,11 @@ QString describeError(const QString &serverText, const ColumnNaming &naming)
     if (text.startsWith(QLatin1String("Cannot delete or update a parent row"), Qt::CaseInsensitive))
         return QStringLiteral("No es posible eliminar ni cambiar este registro: otros datos dependen de él");
     return QStringLiteral("Error del servidor de base de datos: %1").arg(text);
+}
+
+QString lockedText()
+{
+    return QStringLiteral("La información está bloqueada por otro usuario o el servidor no responde. Intente de nuevo.");
 }
 
 UserError serverError(const QString &serverText, const ColumnNaming &naming)

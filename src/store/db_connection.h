@@ -52,6 +52,10 @@ struct ColumnNaming {
 // any other reads "Error del servidor de base de datos: <server text>".
 QString describeError(const QString &serverText, const ColumnNaming &naming = {});
 
+// What the user reads when a lock held by another session, or a server that does not answer,
+// made a statement give up.
+QString lockedText();
+
 // The same as a UserError whose details are the server's own text.
 UserError serverError(const QString &serverText, const ColumnNaming &naming = {});
 

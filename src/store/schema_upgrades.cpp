@@ -142,6 +142,90 @@ const QList<SchemaUpgrade> &ownScripts()
         {18, QStringLiteral("Emp contrasenia cifrada "), QStringLiteral(R"sql(
 ALTER TABLE emp MODIFY Contrasenia varchar(255);
 )sql")},
+        // Who holds a payroll's work lock (the lock itself is the server's): the refused user
+        // is told who is working.
+        {19, QStringLiteral("Bloqueos de trabajo "), QStringLiteral(R"sql(
+CREATE TABLE bloqueos (
+  nombre varchar(100) NOT NULL,
+  usuario varchar(25),
+  conexion bigint unsigned,
+  desde datetime,
+  PRIMARY KEY (nombre)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+)sql")},
+        // A closed payroll is guarded by the server itself, whatever client writes: its lines
+        // and its header keep their figures until it is reopened. Reopening (Operado alone) stays
+        // possible; a line's Bono 14 mark and salary-book number may change, as the program
+        // changes them on closed payrolls; the yearly recomputation marks its session
+        // (@pagora_recalculo = 1) to save lines again.
+        {20, QStringLiteral("Planillas historicas protegidas "), QStringLiteral(R"sql(
+DROP TRIGGER IF EXISTS detpla_historica_bi;
+CREATE TRIGGER detpla_historica_bi BEFORE INSERT ON detpla FOR EACH ROW
+BEGIN
+  IF (SELECT Operado FROM pla WHERE IDPLA = NEW.PLAID) = 1 THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'PLANILLA HISTÓRICA, Imposible modificar, eliminar ...';
+  END IF;
+END;
+DROP TRIGGER IF EXISTS detpla_historica_bu;
+CREATE TRIGGER detpla_historica_bu BEFORE UPDATE ON detpla FOR EACH ROW
+BEGIN
+  IF COALESCE(@pagora_recalculo, 0) <> 1
+     AND (COALESCE((SELECT Operado FROM pla WHERE IDPLA = OLD.PLAID), 0) = 1
+          OR COALESCE((SELECT Operado FROM pla WHERE IDPLA = NEW.PLAID), 0) = 1)
+     AND (
+      NOT (OLD.DETPLAID <=> NEW.DETPLAID) OR NOT (OLD.PLAID <=> NEW.PLAID) OR NOT (OLD.PERSONAL <=> NEW.PERSONAL) OR
+      NOT (OLD.iBase <=> NEW.iBase) OR NOT (OLD.PerBase <=> NEW.PerBase) OR NOT (OLD.PerTrab <=> NEW.PerTrab) OR
+      NOT (OLD.FactorBase <=> NEW.FactorBase) OR NOT (OLD.FactorTrabajo <=> NEW.FactorTrabajo) OR NOT (OLD.HorasExtras <=> NEW.HorasExtras) OR
+      NOT (OLD.iVacaciones <=> NEW.iVacaciones) OR NOT (OLD.iAguinaldo <=> NEW.iAguinaldo) OR NOT (OLD.iBonifi <=> NEW.iBonifi) OR
+      NOT (OLD.iOtrosIng <=> NEW.iOtrosIng) OR NOT (OLD.iBono14 <=> NEW.iBono14) OR NOT (OLD.iOtBonifi <=> NEW.iOtBonifi) OR
+      NOT (OLD.eAnticipos <=> NEW.eAnticipos) OR NOT (OLD.ePrestamos <=> NEW.ePrestamos) OR NOT (OLD.eDescLey <=> NEW.eDescLey) OR
+      NOT (OLD.eDescCol <=> NEW.eDescCol) OR NOT (OLD.eDescCamp <=> NEW.eDescCamp) OR NOT (OLD.Caja_Ahorro <=> NEW.Caja_Ahorro) OR
+      NOT (OLD.Nota <=> NEW.Nota) OR NOT (OLD.oOrdi <=> NEW.oOrdi) OR NOT (OLD.oExtra <=> NEW.oExtra) OR
+      NOT (OLD.oBruto <=> NEW.oBruto) OR NOT (OLD.oLab <=> NEW.oLab) OR NOT (OLD.Igss <=> NEW.Igss) OR
+      NOT (OLD.Irtra <=> NEW.Irtra) OR NOT (OLD.Intecap <=> NEW.Intecap) OR NOT (OLD.oPat <=> NEW.oPat) OR
+      NOT (OLD.Devengado <=> NEW.Devengado) OR NOT (OLD.Deducido <=> NEW.Deducido) OR NOT (OLD.onet <=> NEW.onet) OR
+      NOT (OLD.aLab <=> NEW.aLab) OR NOT (OLD.aPat <=> NEW.aPat) OR NOT (OLD.aIrtra <=> NEW.aIrtra) OR
+      NOT (OLD.aIntecap <=> NEW.aIntecap) OR NOT (OLD.CalculoManual <=> NEW.CalculoManual) OR NOT (OLD.pIgss <=> NEW.pIgss) OR
+      NOT (OLD.pIrtra <=> NEW.pIrtra) OR NOT (OLD.pIntecap <=> NEW.pIntecap) OR NOT (OLD.Altas <=> NEW.Altas) OR
+      NOT (OLD.FechaAltas <=> NEW.FechaAltas) OR NOT (OLD.Transferencia <=> NEW.Transferencia)) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'PLANILLA HISTÓRICA, Imposible modificar, eliminar ...';
+  END IF;
+END;
+DROP TRIGGER IF EXISTS detpla_historica_bd;
+CREATE TRIGGER detpla_historica_bd BEFORE DELETE ON detpla FOR EACH ROW
+BEGIN
+  IF (SELECT Operado FROM pla WHERE IDPLA = OLD.PLAID) = 1 THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'PLANILLA HISTÓRICA, Imposible modificar, eliminar ...';
+  END IF;
+END;
+DROP TRIGGER IF EXISTS pla_historica_bu;
+CREATE TRIGGER pla_historica_bu BEFORE UPDATE ON pla FOR EACH ROW
+BEGIN
+  IF OLD.Operado = 1 AND (
+      NOT (OLD.IDPLA <=> NEW.IDPLA) OR NOT (OLD.FECHA <=> NEW.FECHA) OR NOT (OLD.Anio <=> NEW.Anio) OR
+      NOT (OLD.Mes <=> NEW.Mes) OR NOT (OLD.Nota <=> NEW.Nota) OR NOT (OLD.PorLabIGSS <=> NEW.PorLabIGSS) OR
+      NOT (OLD.PorPatIGSS <=> NEW.PorPatIGSS) OR NOT (OLD.pIgss <=> NEW.pIgss) OR NOT (OLD.pIrtra <=> NEW.pIrtra) OR
+      NOT (OLD.pIntecap <=> NEW.pIntecap) OR NOT (OLD.ChOrd <=> NEW.ChOrd) OR NOT (OLD.ChExtra <=> NEW.ChExtra) OR
+      NOT (OLD.ChVaca <=> NEW.ChVaca) OR NOT (OLD.ChAgui <=> NEW.ChAgui) OR NOT (OLD.ChBoni <=> NEW.ChBoni) OR
+      NOT (OLD.ChOtros <=> NEW.ChOtros) OR NOT (OLD.ChBono14 <=> NEW.ChBono14) OR NOT (OLD.DiasBase <=> NEW.DiasBase) OR
+      NOT (OLD.HorasBase <=> NEW.HorasBase) OR NOT (OLD.ExtrasBase <=> NEW.ExtrasBase) OR NOT (OLD.Boni <=> NEW.Boni) OR
+      NOT (OLD.PlanillaBono <=> NEW.PlanillaBono) OR NOT (OLD.PlanillaAguinaldo <=> NEW.PlanillaAguinaldo) OR NOT (OLD.Titulo_Planilla <=> NEW.Titulo_Planilla) OR
+      NOT (OLD.CODCATEGORIA <=> NEW.CODCATEGORIA) OR NOT (OLD.bono_fecha_inicial <=> NEW.bono_fecha_inicial) OR NOT (OLD.bono_fecha_final <=> NEW.bono_fecha_final) OR
+      NOT (OLD.ag_ordinario <=> NEW.ag_ordinario) OR NOT (OLD.ag_extra <=> NEW.ag_extra) OR NOT (OLD.ag_otras_boni <=> NEW.ag_otras_boni) OR
+      NOT (OLD.ag_boni <=> NEW.ag_boni) OR NOT (OLD.ag_ot_ing <=> NEW.ag_ot_ing) OR NOT (OLD.transferencia <=> NEW.transferencia) OR
+      NOT (OLD.hechopor <=> NEW.hechopor) OR NOT (OLD.aprobado <=> NEW.aprobado) OR NOT (OLD.verifContabilidad <=> NEW.verifContabilidad) OR
+      NOT (OLD.verifGerencia <=> NEW.verifGerencia) OR NOT (OLD.verifAuditoria <=> NEW.verifAuditoria)) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'PLANILLA HISTÓRICA, Imposible modificar, eliminar ...';
+  END IF;
+END;
+DROP TRIGGER IF EXISTS pla_historica_bd;
+CREATE TRIGGER pla_historica_bd BEFORE DELETE ON pla FOR EACH ROW
+BEGIN
+  IF OLD.Operado = 1 THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'PLANILLA HISTÓRICA, Imposible modificar, eliminar ...';
+  END IF;
+END;
+)sql")},
     };
     return list;
 }

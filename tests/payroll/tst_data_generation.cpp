@@ -26,7 +26,7 @@ private slots:
     void departmentRowsInListOrder();
     void generatorRefusals();
     void everyDepartmentUncheckedCreatesNothing();
-    void historicalPayrollWithoutLinesStillGenerates();
+    void historicalPayrollTakesNoLines();
     void failureKeepsTheLinesBefore();
     void retiredEmployeeReceipt();
 
@@ -207,15 +207,17 @@ void TestDataGeneration::everyDepartmentUncheckedCreatesNothing()
     QVERIFY(p.DPla.isOpen());
 }
 
-void TestDataGeneration::historicalPayrollWithoutLinesStillGenerates()
+void TestDataGeneration::historicalPayrollTakesNoLines()
 {
     PayrollData &p = m_f->payroll();
     const int department = m_f->company().addDepartment(QStringLiteral("Histórica"));
     m_f->company().addEmployee({{QStringLiteral("DEPTO"), department}});
     const int id = m_f->company().addPayroll({{QStringLiteral("Operado"), 1}});
     loadPayroll(p, id);
-    QCOMPARE(generateLines(p, GenerationMode::Month, {{department, QString(), true}}), 1);
-    QCOMPARE(lines(id), 1);
+    QCOMPARE(refusal([&] { checkGeneration(p); }), PayrollTexts::historical);
+    QCOMPARE(refusal([&] { generateLines(p, GenerationMode::Month, {{department, QString(), true}}); }),
+             PayrollTexts::historical);
+    QCOMPARE(lines(id), 0);
 }
 
 void TestDataGeneration::failureKeepsTheLinesBefore()

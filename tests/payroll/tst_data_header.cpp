@@ -1,5 +1,6 @@
 #include "payroll_data_helpers.h"
 
+#include "payroll/data/payroll_lock.h"
 #include "payroll/data/payroll_operations.h"
 #include "payroll/data/payroll_texts.h"
 #include "store/user_error.h"
@@ -249,11 +250,30 @@ void TestDataHeader::historicalTwiceAndItsRefusals()
     QCOMPARE(refusal([&] { applyTransferToAllLines(p); }), PayrollTexts::historicalBulk);
     QCOMPARE(p.storedLineCount(id), 1);
 
-    // The yearly recomputation may save its lines again.
-    p.Actualizando = true;
-    p.DPla.edit();
-    p.DPla.post();
-    p.Actualizando = false;
+    // The server guards it too, against any client: plain statements on another connection.
+    TestCompany &other = m_f->company();
+    auto sql = [&](const char *statement) { return QString::fromLatin1(statement).arg(id).arg(line); };
+    for (const char *statement : {"UPDATE detpla SET iBase = iBase + 1 WHERE PLAID = %1 AND DETPLAID = %2",
+                                  "DELETE FROM detpla WHERE PLAID = %1 AND DETPLAID = %2",
+                                  "INSERT INTO detpla (PLAID, PERSONAL) VALUES (%1, %2)",
+                                  "UPDATE pla SET Titulo_Planilla = 'X', Operado = 0 WHERE IDPLA = %1 AND %2 > 0",
+                                  "DELETE FROM pla WHERE IDPLA = %1 AND %2 > 0"})
+        QCOMPARE(refusal([&] { other.exec(sql(statement)); }), PayrollTexts::historical);
+    QCOMPARE(p.storedLineCount(id), 1);
+    // The Bono 14 mark and the salary-book number of a closed line may still change.
+    other.exec(sql("UPDATE detpla SET bono14_incluir = 'NO', Linea = 3 WHERE PLAID = %1 AND DETPLAID = %2"));
+
+    // The yearly recomputation may save its lines again; a plain edit may not.
+    {
+        RecomputationSession recomputation(p);
+        p.DPla.edit();
+        p.DPla.setValue(QStringLiteral("iBase"), 1234.5);
+        p.DPla.post();
+    }
+    QVERIFY(!p.Actualizando);
+    QCOMPARE(other.scalar(sql("SELECT iBase FROM detpla WHERE PLAID = %1 AND DETPLAID = %2")).toDouble(), 1234.5);
+    QCOMPARE(refusal([&] { Dataset::exec(p.db(), sql("UPDATE detpla SET iBase = 1 WHERE PLAID = %1 AND DETPLAID = %2")); }),
+             PayrollTexts::historical);
 
     m_f->signInAs(QStringLiteral("HIST"));
     QVERIFY(!toggleHistorical(p));
@@ -306,8 +326,10 @@ void TestDataHeader::refusedDeleteKeepsHeaderAndLines()
     QFETCH(QString, message);
     PayrollData &p = m_f->payroll();
     const int employee = m_f->company().addEmployee();
-    const int id = m_f->company().addPayroll({{QStringLiteral("Operado"), historical ? 1 : 0}});
+    const int id = m_f->company().addPayroll();
     m_f->company().addPayrollLine({{QStringLiteral("PLAID"), id}, {QStringLiteral("PERSONAL"), employee}});
+    // Closed after its lines went in, as the program closes a payroll.
+    m_f->company().exec(QStringLiteral("UPDATE pla SET Operado = %1 WHERE IDPLA = %2").arg(historical ? 1 : 0).arg(id));
     loadPayroll(p, id);
     m_f->signInAs(user);
     QCOMPARE(refusal([&] { deletePayroll(p); }), message);

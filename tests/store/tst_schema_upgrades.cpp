@@ -141,6 +141,8 @@ private slots:
                                   QStringLiteral("Emp codunico  ... 16"),
                                   QStringLiteral("Estado Historico/Edicion  ... 17"),
                                   QStringLiteral("Emp contrasenia cifrada  ... 18"),
+                                  QStringLiteral("Bloqueos de trabajo  ... 19"),
+                                  QStringLiteral("Planillas historicas protegidas  ... 20"),
                               }));
         // Upgrade 10 ends by adding emp's primary key, which upgrade 3 added already: that is
         // the one rejected statement; what upgrade 10 did before it stays.

@@ -133,7 +133,7 @@ private slots:
         QTest::newRow("lock wait time-out")
             << QStringLiteral("UPDATE emp SET Telefonos = :Telefonos WHERE CODEMP = 'ADMIN'") << QVariantMap{{"Telefonos", "1"}}
             << QStringLiteral("lock")
-            << QStringLiteral("Otro usuario está modificando estos datos en este momento. Espere un momento y vuelva a intentarlo ...")
+            << QStringLiteral("La información está bloqueada por otro usuario o el servidor no responde. Intente de nuevo.")
             << QStringLiteral("Lock wait timeout exceeded");
         QTest::newRow("lost connection")
             << QStringLiteral("UPDATE emp SET Telefonos = :Telefonos WHERE CODEMP = 'ADMIN'") << QVariantMap{{"Telefonos", "1"}}

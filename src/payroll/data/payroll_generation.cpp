@@ -4,6 +4,7 @@
 #include "payroll/calc/annual_bonus.h"
 #include "payroll/calc/money4.h"
 #include "payroll/data/payroll_data.h"
+#include "payroll/data/payroll_lock.h"
 #include "payroll/data/payroll_texts.h"
 #include "payroll/data/save_batch.h"
 #include "store/datos1.h"
@@ -63,6 +64,16 @@ void insertAguinaldoLine(PayrollData &p, int codemp)
     line.post();
 }
 
+void reopenAfterError(PayrollData &p)
+{
+    // With the server gone the lines cannot be read again; the error that stopped the work is
+    // the one the user must read.
+    try {
+        p.reopenLines();
+    } catch (const UserError &) {
+    }
+}
+
 } // namespace
 
 GenerationCheck checkGeneration(PayrollData &p)
@@ -70,6 +81,9 @@ GenerationCheck checkGeneration(PayrollData &p)
     p.hasRight(8, true);
     if (!p.isPayrollLoaded())
         return GenerationCheck::NoPayroll;
+    // A closed payroll takes no new lines; the server would refuse the first one anyway.
+    if (p.isHistorical())
+        throw UserError(PayrollTexts::historical);
     if (p.storedLineCount(p.payrollId()) > 0)
         return GenerationCheck::HasLines;
     return GenerationCheck::Ready;
@@ -99,6 +113,10 @@ int generateLines(PayrollData &p, GenerationMode mode, const QList<DepartmentRow
     }
     if (rows.isEmpty())
         throw UserError(PayrollTexts::noDepartment);
+    PayrollLock lock(p);
+    // Another workstation may have filled the payroll between the check and the lock.
+    if (p.storedLineCount(p.payrollId()) > 0)
+        throw UserError(PayrollTexts::linesAlreadyEntered);
     p.Pla.checkBrowseMode();
     if (!p.DPla.isOpen())
         p.DPla.open();
@@ -127,10 +145,15 @@ int generateLines(PayrollData &p, GenerationMode mode, const QList<DepartmentRow
             reportProgress(progress, i + 1, int(rows.size()));
         }
         batch.finish();
+    } catch (const UserError &e) {
+        batch.finishQuietly();
+        p.pers4.close();
+        reopenAfterError(p);
+        throw UserError(PayrollTexts::keptBeforeError.arg(batch.committed()).arg(e.message()), e.details());
     } catch (...) {
         batch.finishQuietly();
         p.pers4.close();
-        p.reopenLines();
+        reopenAfterError(p);
         throw;
     }
     p.reopenLines();

@@ -2,6 +2,7 @@
 #include "payroll/data/payroll_operations.h"
 
 #include "payroll/data/payroll_data.h"
+#include "payroll/data/payroll_lock.h"
 #include "payroll/data/payroll_texts.h"
 #include "payroll/data/save_batch.h"
 #include "store/user_error.h"
@@ -18,6 +19,15 @@ void requireLineWork(PayrollData &p)
     p.Pla.checkBrowseMode();
     if (!p.DPla.isOpen())
         p.DPla.open();
+}
+
+void refreshTotalsAfterError(PayrollData &p)
+{
+    // With the server gone the totals cannot be read again; the first error is the one to show.
+    try {
+        p.sumdatospcor.refresh();
+    } catch (const UserError &) {
+    }
 }
 
 void refuseHistorical(PayrollData &p)
@@ -54,6 +64,7 @@ void editLine(PayrollData &p, int detplaid, const QVariantMap &values, bool conf
 int updateAllLines(PayrollData &p, const Progress &progress)
 {
     requireLineWork(p);
+    PayrollLock lock(p);
     Dataset &d = p.DPla;
     const int total = d.recordCount();
     int saved = 0;
@@ -69,9 +80,13 @@ int updateAllLines(PayrollData &p, const Progress &progress)
             reportProgress(progress, saved, total);
         }
         batch.finish();
+    } catch (const UserError &e) {
+        batch.finishQuietly();
+        refreshTotalsAfterError(p);
+        throw UserError(PayrollTexts::keptBeforeError.arg(batch.committed()).arg(e.message()), e.details());
     } catch (...) {
         batch.finishQuietly();
-        p.sumdatospcor.refresh();
+        refreshTotalsAfterError(p);
         throw;
     }
     p.sumdatospcor.refresh();
@@ -82,6 +97,7 @@ int updateAllLines(PayrollData &p, const Progress &progress)
 int deleteLines(PayrollData &p, const QList<int> &detplaids)
 {
     requireLineWork(p);
+    PayrollLock lock(p);
     int deleted = 0;
     try {
         for (int id : detplaids) {
@@ -90,7 +106,7 @@ int deleteLines(PayrollData &p, const QList<int> &detplaids)
             ++deleted;
         }
     } catch (...) {
-        p.sumdatospcor.refresh();
+        refreshTotalsAfterError(p);
         throw;
     }
     p.sumdatospcor.refresh();
@@ -113,6 +129,7 @@ int changeDaysWorked(PayrollData &p, const QList<int> &detplaids, int days)
     requireLineWork(p);
     if (days < 1 || days > 31)
         throw UserError(PayrollTexts::wrongDays);
+    PayrollLock lock(p);
     int saved = 0;
     try {
         for (int id : detplaids) {
@@ -121,7 +138,7 @@ int changeDaysWorked(PayrollData &p, const QList<int> &detplaids, int days)
             ++saved;
         }
     } catch (...) {
-        p.sumdatospcor.refresh();
+        refreshTotalsAfterError(p);
         throw;
     }
     return saved;
@@ -131,6 +148,7 @@ int deleteAllLines(PayrollData &p)
 {
     requireLineWork(p);
     refuseHistorical(p);
+    PayrollLock lock(p);
     const int deleted = Dataset::exec(p.db(), QStringLiteral("DELETE FROM detpla WHERE PLAID = :plaid"),
                                       {{QStringLiteral("plaid"), p.payrollId()}});
     p.reopenLines();
@@ -142,6 +160,7 @@ int applyTransferToAllLines(PayrollData &p)
     requireLineWork(p);
     // A historical payroll's lines are closed to every change, this one included.
     refuseHistorical(p);
+    PayrollLock lock(p);
     const QString transfer = p.Pla.value(QStringLiteral("transferencia")).toString().trimmed();
     const int written = Dataset::exec(p.db(),
                                       QStringLiteral("UPDATE detpla SET Transferencia = :transferencia WHERE PLAID = :plaid"),

@@ -22,6 +22,10 @@ inline const QString noLinesToEdit = QStringLiteral("No hay recibos que modifica
 inline const QString unknownEmployee = QStringLiteral("El empleado %1 no existe ...");
 inline const QString unknownPayroll = QStringLiteral("No existe la planilla número %1 ...");
 inline const QString unknownLine = QStringLiteral("El recibo %1 no pertenece a la planilla seleccionada ...");
+inline const QString payrollBusy =
+    QStringLiteral("Otro usuario está trabajando en esta planilla (%1). Intente de nuevo cuando termine.");
+// A bulk save cut short: %1 lines stayed stored, %2 is the error.
+inline const QString keptBeforeError = QStringLiteral("Se guardaron %1 recibos antes del error: %2");
 
 // ---- questions and notices of the windows ----
 inline const QString notWorkingQuestion =

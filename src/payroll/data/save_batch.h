@@ -45,12 +45,16 @@ public:
     // Commits the rows saved so far; throws UserError when the server refuses.
     void finish()
     {
+        const int rows = m_rows;
         m_rows = 0;
         if (!m_transaction)
             return;
         std::unique_ptr<Transaction> t = std::move(m_transaction);
         t->commit();
+        m_committed += rows;
     }
+    // The rows whose commit the server confirmed: after a lost server, what is surely stored.
+    int committed() const { return m_committed; }
     // The same, inside an error path: a second error must not hide the first.
     void finishQuietly()
     {
@@ -64,5 +68,6 @@ private:
     QSqlDatabase m_db;
     int m_size;
     int m_rows = 0;
+    int m_committed = 0;
     std::unique_ptr<Transaction> m_transaction;
 };
