@@ -1,6 +1,6 @@
 #include "personnel/windows/organisation_window.h"
 
-#include "app/kit/record_icons.h"
+#include "controls/drawn_icons.h"
 #include "controls/messages.h"
 #include "grid/dbgrid7.h"
 #include "grid/selection_grid_colors.h"
@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -35,6 +36,35 @@ Dataset &shared(Dataset TDatos1::*member)
 // "Sí" / "No" beside the stored 1 / 0, which the grey of former employees reads.
 const QString kLaborando = QStringLiteral("CASE WHEN pers.Laborando = 1 THEN 'Sí' ELSE 'No' END AS cLaborando");
 
+// The employee columns share the 370 pixels of the right part.
+int columnWidth(const QString &field, int columns)
+{
+    if (field == QLatin1String("cLaborando"))
+        return 68;
+    if (field == QLatin1String("nombres"))
+        return columns > 2 ? 170 : 250;
+    return 90;
+}
+
+// Three lines of a list with an arrow up and an arrow down beside them.
+QIcon reorderIcon()
+{
+    return iconDrawnOn32Grid(
+        [](QPainter &p) {
+            p.setPen(QPen(QColor(110, 120, 135), 3, Qt::SolidLine, Qt::RoundCap));
+            for (int y = 8; y <= 24; y += 8)
+                p.drawLine(QPointF(4, y), QPointF(17, y));
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(40, 120, 190));
+            p.drawPolygon(QPolygonF({QPointF(19, 12), QPointF(24.5, 3), QPointF(30, 12)}));
+            p.drawRect(QRectF(23, 11, 3, 4));
+            p.setBrush(QColor(40, 150, 70));
+            p.drawPolygon(QPolygonF({QPointF(19, 20), QPointF(24.5, 29), QPointF(30, 20)}));
+            p.drawRect(QRectF(23, 17, 3, 4));
+        },
+        {16, 24, 32});
+}
+
 } // namespace
 
 OrganisationWindow::OrganisationWindow(const OrganisationLists::List &list, Dataset &dataset, const Texts &texts,
@@ -47,7 +77,7 @@ OrganisationWindow::OrganisationWindow(const OrganisationLists::List &list, Data
     m_reorder->setObjectName(QStringLiteral("btnReordenar"));
     m_reorder->setText(QStringLiteral("Reordenar"));
     m_reorder->setToolTip(QStringLiteral("Reordenar"));
-    m_reorder->setIcon(recordIcon(RecordIcon::Refresh));
+    m_reorder->setIcon(reorderIcon());
     m_reorder->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_reorder->setMinimumSize(53, 36);
     m_reorder->setFocusPolicy(Qt::NoFocus);
@@ -101,7 +131,7 @@ OrganisationWindow::OrganisationWindow(const OrganisationLists::List &list, Data
     m_employeesGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_employeesGrid->setDataset(&m_employees);
     for (const auto &[field, caption] : texts.employeeColumns)
-        m_employeesGrid->addColumn(field, caption, field == QLatin1String("nombres") ? 200 : 110,
+        m_employeesGrid->addColumn(field, caption, columnWidth(field, texts.employeeColumns.size()),
                                    field == QLatin1String("cLaborando") ? Qt::AlignCenter : Qt::Alignment());
     auto *colors = new SelectionGridColors(m_employeesGrid, [this](int row, int) -> std::optional<CellColors> {
         const int working = m_employees.fieldIndex(QStringLiteral("Laborando"));
