@@ -2,6 +2,8 @@
 #include "grid/dbgrid7.h"
 #include "grid/grid_model.h"
 #include "grid/selection_grid_colors.h"
+#include "payroll/data/payroll_data.h"
+#include "payroll/windows/department_selection_dialog.h"
 #include "personnel/data/personnel_rules.h"
 #include "personnel/windows/organisation_chooser.h"
 #include "personnel/windows/organisation_reorder_dialog.h"
@@ -488,16 +490,21 @@ void TestOrganisationWindows::chooserSortsByNameAndCounts()
     QCOMPARE(rows(), (QStringList{"Contabilidad|0", "Ventas|2"}));
     chooser.hide();
 
-    // A new department is listed last in the maintenance list, at its place by name here.
+    // A new department is listed last in the maintenance list and in the payroll's multiple
+    // choice until the list is reordered; here it takes its place by name.
     Tfdeptos *window = openDepartments();
     QVERIFY(window);
     QTest::mouseClick(window->buttonFor(window->acNew), Qt::LeftButton);
-    m_data->Deptos.setValue("Departamento", QStringLiteral("Mercadeo"));
+    m_data->Deptos.setValue("Departamento", QStringLiteral("Auditoría"));
     QTest::mouseClick(window->buttonFor(window->acSave), Qt::LeftButton);
     m_data->Deptos.refresh();
-    QCOMPARE(m_data->Deptos.textAt(2, m_data->Deptos.fieldIndex("Departamento")), QStringLiteral("Mercadeo"));
+    QCOMPARE(m_data->Deptos.textAt(2, m_data->Deptos.fieldIndex("Departamento")), QStringLiteral("Auditoría"));
+    Tfseldepto several(Payroll());
+    several.show();
+    QCOMPARE(several.rows().size(), 3);
+    QCOMPARE(several.rows().last().name, QStringLiteral("Auditoría"));
     chooser.show();
-    QCOMPARE(rows(), (QStringList{"Contabilidad|0", "Mercadeo|0", "Ventas|2"}));
+    QCOMPARE(rows(), (QStringList{"Auditoría|0", "Contabilidad|0", "Ventas|2"}));
     QCOMPARE(chooser.grid()->column(1).title, QStringLiteral("Empleados"));
     QVERIFY(chooser.grid()->ShowFilter());
 
