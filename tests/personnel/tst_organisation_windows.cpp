@@ -446,6 +446,14 @@ void TestOrganisationWindows::transferNeedsTheEmployeeRight()
     QCOMPARE(m_messages->texts(), QStringList{rightsText});
     QVERIFY(!window->chooser());
     QCOMPARE(column(QStringLiteral("SELECT DEPTO FROM pers WHERE CODEMP = :id"), a).toInt(), ventas);
+
+    // With the right, a department without employees has no one to move.
+    QVERIFY(m_data->loadSEG(QStringLiteral("ADMIN")));
+    clickRow(window->grid(), 1);
+    QCOMPARE(window->countLine()->text(), QStringLiteral("0 empleados ..."));
+    QTest::mouseClick(window->transferButton(), Qt::LeftButton);
+    QCOMPARE(m_messages->texts(), (QStringList{rightsText, QStringLiteral("No hay ningún empleado seleccionado ...")}));
+    QVERIFY(!window->chooser());
 }
 
 // A refusal of the rules shows in the template's message box and the new row stays in edit.
