@@ -1,5 +1,6 @@
 #include "app/shell/main_window.h"
 #include "grid/dbgrid7.h"
+#include "grid/filter_edit.h"
 #include "grid/grid_model.h"
 #include "grid/selection_grid_colors.h"
 #include "payroll/data/payroll_data.h"
@@ -576,7 +577,9 @@ void TestOrganisationWindows::chooserAcceptNeedsACurrentRow()
     chooser.list().setFiltered(false);
     QVERIFY(chooser.btnAceptar->isEnabled());
     QCOMPARE(chooser.chosenId(), pto);
-    // Shown again, the list is read again.
+    // Shown again, the list is read again, without the filter typed last time.
+    QTest::keyClicks(chooser.grid()->filterEdit(0), QStringLiteral("nadie"));
+    QVERIFY(!chooser.btnAceptar->isEnabled());
     chooser.hide();
     m_company->addPosition(QStringLiteral("Bodeguero"));
     chooser.show();

@@ -54,6 +54,8 @@ OrganisationChooser::OrganisationChooser(const OrganisationLists::List &list, co
 
 void OrganisationChooser::showEvent(QShowEvent *event)
 {
+    // Each choice starts from the whole list: a filter typed for the last one is dropped.
+    m_grid->pQuitarFiltros();
     pCargar();
     Tadibtns::showEvent(event);
     m_grid->setFocus();

@@ -10,8 +10,8 @@ class tDBGrid7;
 // A single-choice dialog over departments or positions: every entry by name with the number of
 // employees (former ones included) that point to it, in the program's grid with its filter
 // row. Entries without employees are grey, the current row white on black. The list is read
-// again each time the dialog is shown; "Aceptar" is enabled only while there is a current row;
-// a double click on a row accepts.
+// again, unfiltered, each time the dialog is shown; "Aceptar" is enabled only while there is a
+// current row; a double click on a row accepts.
 //
 //   if (!m_chooser) m_chooser = new Tfseldepto2(this);
 //   if (m_chooser->exec() == QDialog::Accepted) move(codes, m_chooser->chosenId());

@@ -178,6 +178,8 @@ int OrganisationWindow::currentEntry() const
 
 void OrganisationWindow::followCurrentEntry()
 {
+    // Like the record buttons: nothing to reorder while the list is closed.
+    m_reorder->setEnabled(m_dataset.isOpen());
     if (currentEntry() != m_shownEntry)
         pActualizarEmpleados();
 }
