@@ -2,6 +2,7 @@
 
 #include "controls/messages.h"
 #include "store/dataset.h"
+#include "store/temporal.h"
 #include "store/user_error.h"
 
 #include <QAbstractButton>
@@ -304,6 +305,10 @@ public:
     {
         if (m_edit->specialValueText().isEmpty())
             m_edit->setSpecialValueText(QStringLiteral(" "));
+        // The years a date may have; the day before the first one stands for "no date".
+        const QDateTime first(QDate(Temporal::firstYear - 1, 12, 31), QTime(0, 0));
+        const QDateTime last(QDate(Temporal::lastYear, 12, 31), QTime(23, 59, 59));
+        m_edit->setDateTimeRange(std::max(m_edit->minimumDateTime(), first), std::min(m_edit->maximumDateTime(), last));
         // A date alone reads dd/MM/yyyy unless the window chose its own form: the locale's
         // short form may have a two-digit year or a month name that cannot be typed as digits.
         if (isDateOnly() && m_edit->displayFormat() == m_edit->locale().dateFormat(QLocale::ShortFormat))

@@ -1,5 +1,7 @@
 #include "grid/grid_demo_window.h"
 
+#include "controls/date_range_picker.h"
+#include "controls/messages.h"
 #include "store/dataset.h"
 
 #include <QLabel>
@@ -52,7 +54,9 @@ QString sampleQuery()
                      .arg(r.extra, 0, 'f', 2)
                      .arg(QLatin1String(r.date));
     }
-    return parts.join(QStringLiteral(" UNION ALL "));
+    // The date-range picker above the grid chooses the hire dates shown.
+    return QStringLiteral("SELECT * FROM (%1) AS muestra WHERE fingreso BETWEEN :pfe AND :ufe ORDER BY codigo")
+        .arg(parts.join(QStringLiteral(" UNION ALL ")));
 }
 
 } // namespace
@@ -62,7 +66,13 @@ GridDemoWindow::GridDemoWindow(const QSqlDatabase &db, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Empleados"));
     m_dataset->setFilterCaseInsensitive(true);
+    m_range = new TSelFechaIniFin(this);
+    m_range->setObjectName(QStringLiteral("fechasIngreso"));
+    m_range->EstablecerFecha(QDate(2014, 1, 1), QDate::currentDate());
+    m_dataset->setParam(QStringLiteral("pfe"), m_range->fechaInicial());
+    m_dataset->setParam(QStringLiteral("ufe"), m_range->fechaFinal());
     m_dataset->open();
+    connect(m_range, &TSelFechaIniFin::OnSelFecha, this, &GridDemoWindow::showHired);
 
     auto *title = new QLabel(QStringLiteral("Empleados activos"), this);
     QFont f = title->font();
@@ -90,8 +100,24 @@ GridDemoWindow::GridDemoWindow(const QSqlDatabase &db, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
+    layout->addWidget(m_range, 0, Qt::AlignLeft);
     layout->addWidget(m_grid);
     resize(760, 460);
+}
+
+void GridDemoWindow::showHired(const QDate &pfe, const QDate &ufe)
+{
+    // The report at load names the range already open.
+    if (m_dataset->param(QStringLiteral("pfe")).toDate() == pfe && m_dataset->param(QStringLiteral("ufe")).toDate() == ufe)
+        return;
+    Messages::guard(
+        [&] {
+            m_dataset->close();
+            m_dataset->setParam(QStringLiteral("pfe"), pfe);
+            m_dataset->setParam(QStringLiteral("ufe"), ufe);
+            m_dataset->open();
+        },
+        this);
 }
 
 GridDemoWindow::~GridDemoWindow()

@@ -3,6 +3,7 @@
 #include "grid/dbgrid7.h"
 #include "store/dataset.h"
 
+#include <QItemSelectionModel>
 #include <QPainter>
 
 SelectionGridColors::SelectionGridColors(TcustomDBGrid7 *grid, Rule rule)
@@ -14,7 +15,9 @@ CellColors SelectionGridColors::colorsOf(int row, int column) const
 {
     const Dataset *ds = m_grid->dataset();
     if (ds && ds->row() == row)
-        return {currentBackground(), Qt::white};
+        return m_current;
+    if (m_markSelected && m_grid->selectionModel() && m_grid->selectionModel()->isRowSelected(row, QModelIndex()))
+        return m_current;
     if (m_rule)
         if (const std::optional<CellColors> own = m_rule(row, column))
             return *own;

@@ -9,7 +9,8 @@
 
 class TcustomDBGrid7;
 
-// Colours of a selection dialog's grid: the current row navy with white text, every other
+// Colours of a selection dialog's grid: the current row navy with white text (or the colours
+// set), every other
 // cell as `rule` says for its row and column (no value: the grid's plain white and black).
 //
 //   grid->setItemDelegate(new SelectionGridColors(grid, [ds](int row, int) -> std::optional<CellColors> {
@@ -27,7 +28,14 @@ public:
 
     static QColor currentBackground() { return QColor(0, 0, 128); }   // navy
 
+    // The current row's colours (navy and white unless set).
+    void setCurrentColors(const CellColors &colors) { m_current = colors; }
+    // Rows the user selected in the view (multiple selection) take the current row's colours too.
+    void setMarkSelectedRows(bool on) { m_markSelected = on; }
+
 private:
     TcustomDBGrid7 *m_grid;
     Rule m_rule;
+    CellColors m_current{currentBackground(), Qt::white};
+    bool m_markSelected = false;
 };

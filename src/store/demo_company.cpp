@@ -1,6 +1,7 @@
 #include "store/demo_company.h"
 
 #include "store/company_schema.h"
+#include "store/dataset.h"
 #include "store/demo_data.h"
 #include "store/scoped_connection.h"
 #include "store/user_error.h"
@@ -175,6 +176,30 @@ void insertUsers(QSqlDatabase c)
         CompanySetup::insertUser(c, user);
 }
 
+// The demo's last step records that it is whole; a database of that name without the record
+// is what a run cut off halfway left behind.
+const char *const completeMark = "demo_completa";
+
+bool isComplete(const ConnectionSettings &server, const QString &database)
+{
+    ConnectionSettings serverOnly = server;
+    serverOnly.database.clear();
+    ScopedConnection srv(serverOnly, QStringLiteral("demo_server"));
+    return Dataset::scalar(srv.db(),
+                           QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
+                                          "WHERE TABLE_SCHEMA = :db AND TABLE_NAME = :mark"),
+                           {{QStringLiteral("db"), database}, {QStringLiteral("mark"), QString::fromLatin1(completeMark)}})
+               .toInt()
+           > 0;
+}
+
+void markComplete(const ConnectionSettings &company)
+{
+    ScopedConnection c(company, QStringLiteral("demo_company"));
+    DbConnection::exec(c.db(), QStringLiteral("CREATE TABLE %1 (completada datetime NOT NULL)").arg(QLatin1String(completeMark)));
+    DbConnection::exec(c.db(), QStringLiteral("INSERT INTO %1 VALUES (NOW())").arg(QLatin1String(completeMark)));
+}
+
 } // namespace
 
 void fill(QSqlDatabase c)
@@ -209,6 +234,15 @@ CompanySetup::UpgradeReport createOrRefresh(const ConnectionSettings &server, co
         ScopedConnection srv(serverOnly, QStringLiteral("demo_server"));
         exists = CompanySchema::databaseExists(srv.db(), database);
     }
+    if (exists && !isComplete(server, database)) {
+        // A run cut off halfway (killed, server lost) left it: it is remade from the start.
+        say(QStringLiteral("La empresa de demostración %1 quedó a medio crear en una ejecución anterior: "
+                           "se elimina y se crea de nuevo.")
+                .arg(database));
+        ScopedConnection srv(serverOnly, QStringLiteral("demo_server"));
+        CompanySchema::dropDatabase(srv.db(), database);
+        exists = false;
+    }
     if (exists) {
         const CompanySetup::UpgradeReport result = CompanySetup::upgradeCompany(server, database, progress);
         say(QStringLiteral("La empresa de demostración %1 ya existía: se actualizó y sus datos no se modificaron.")
@@ -229,6 +263,7 @@ CompanySetup::UpgradeReport createOrRefresh(const ConnectionSettings &server, co
         }
         if (extraFill)
             extraFill(company, progress);
+        markComplete(company);
     } catch (const UserError &e) {
         QString text = e.message();
         try {

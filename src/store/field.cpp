@@ -12,6 +12,10 @@ namespace {
 
 QString shown(const QVariant &v)
 {
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     return v.toString();
 }
 
@@ -113,9 +117,19 @@ QVariant convertToFieldType(const QVariant &value, FieldType type, const QString
             || (id == QMetaType::QDateTime && !value.toDateTime().isValid()))
             return QVariant();
         qint64 key = 0;
-        if (!Temporal::keyOf(value, type, &key)) {
+        QString why;
+        bool read = false;
+        if (isText) {
+            read = Temporal::parseKey(value.toString(), type, &key, &why);
+        } else {
+            // A date chosen in a calendar is held to the same years as a typed one.
+            why = Temporal::yearRefusal(id == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate());
+            read = why.isEmpty() && Temporal::keyOf(value, type, &key);
+        }
+        if (!read) {
             const QString what = type == FieldType::Time ? QStringLiteral("una hora válida") : QStringLiteral("una fecha válida");
-            throw UserError(QStringLiteral("«%1» no es %2%3").arg(shown(value), what, forField));
+            throw UserError(QStringLiteral("«%1» no es %2%3%4")
+                                .arg(shown(value), what, forField, why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         }
         return Temporal::variantOf(key, type);
     }

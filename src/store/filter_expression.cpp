@@ -469,14 +469,28 @@ private:
         return n;
     }
 
+    // Each NOT and each parenthesis goes one level deeper; the parser recurses per level.
+    struct Deeper {
+        int &depth;
+        explicit Deeper(int &d) : depth(d)
+        {
+            if (++depth > FilterExpression::maxDepth)
+                throw UserError(QStringLiteral("Expresión de filtro no válida: tiene más de %1 niveles de paréntesis o NOT.")
+                                    .arg(FilterExpression::maxDepth));
+        }
+        ~Deeper() { --depth; }
+    };
+
     NodePtr unary()
     {
         if (isKeyword(u"NOT")) {
             take();
+            Deeper level(m_depth);
             return group(FilterExpression::Node::Not, unary());
         }
         if (peek().kind == Tok::LParen) {
             take();
+            Deeper level(m_depth);
             NodePtr inner = orExpr();
             if (take().kind != Tok::RParen)
                 invalid(m_text);
@@ -605,6 +619,7 @@ private:
     Qt::CaseSensitivity m_cs;
     std::vector<Token> m_tokens;
     size_t m_pos = 0;
+    int m_depth = 0;
 };
 
 } // namespace

@@ -68,8 +68,12 @@ public:
     FilterExpression(FilterExpression &&) noexcept;
     FilterExpression &operator=(FilterExpression &&) noexcept;
 
-    // Throws UserError "Expresión de filtro no válida: ..." for text it cannot read and for
-    // unknown fields. An empty or blank text gives the empty expression.
+    // Deepest nesting of NOT and parentheses a filter may have: the parser recurses per level.
+    static constexpr int maxDepth = 200;
+
+    // Throws UserError "Expresión de filtro no válida: ..." for text it cannot read, for
+    // unknown fields and for nesting deeper than maxDepth. An empty or blank text gives the
+    // empty expression.
     static FilterExpression compile(const QString &text, const QList<FieldInfo> &fields,
                                     bool caseInsensitive);
 

@@ -30,25 +30,62 @@ static bool parseTime(QStringView s, int *ms)
     return true;
 }
 
-static bool parseDate(QStringView s, QDate *out)
+QString yearRefusal(QDate date)
 {
-    QDate d;
-    if (s.size() >= 8 && s.contains(u'-')) {
-        const auto p = s.split(u'-');
-        if (p.size() == 3)
-            d = QDate(p[0].toInt(), p[1].toInt(), p[2].toInt());
-    } else if (s.contains(u'/')) {
-        const auto p = s.split(u'/');
-        if (p.size() == 3)
-            d = QDate(p[2].toInt(), p[1].toInt(), p[0].toInt());
+    if (date.isValid() && (date.year() < firstYear || date.year() > lastYear))
+        return QStringLiteral("el año debe estar entre %1 y %2").arg(firstYear).arg(lastYear);
+    return QString();
+}
+
+// A part of a date: digits only, at most `longest` of them (so no overflow), else -1.
+static int datePart(QStringView part, int longest)
+{
+    if (part.isEmpty() || part.size() > longest)
+        return -1;
+    int value = 0;
+    for (QChar c : part) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
     }
+    return value;
+}
+
+static bool parseDate(QStringView s, QDate *out, QString *why)
+{
+    const QChar separator = s.contains(u'/') ? u'/' : u'-';
+    const auto p = s.split(separator);
+    if (p.size() != 3)
+        return false;
+    // yyyy-MM-dd when the first part is longer than a day; otherwise day, month, year.
+    const bool yearFirst = separator == u'-' && p[0].size() > 2;
+    const QStringView yearText = yearFirst ? p[0] : p[2];
+    const int day = datePart(yearFirst ? p[2] : p[0], 2);
+    const int month = datePart(p[1], 2);
+    if (day < 0 || month < 0)
+        return false;
+    // A year of any other length than two or four digits is no year of a payroll.
+    int year = -1;
+    if (yearText.size() == 2)
+        year = 2000 + datePart(yearText, 2);
+    else if (yearText.size() == 4)
+        year = datePart(yearText, 4);
+    if (year < firstYear || year > lastYear) {
+        bool digits = !yearText.isEmpty();
+        for (QChar c : yearText)
+            digits = digits && c.isDigit();
+        if (digits && why)
+            *why = QStringLiteral("el año debe estar entre %1 y %2").arg(firstYear).arg(lastYear);
+        return false;
+    }
+    const QDate d(year, month, day);
     if (!d.isValid())
         return false;
     *out = d;
     return true;
 }
 
-bool parseKey(const QString &text, FieldType type, qint64 *key)
+bool parseKey(const QString &text, FieldType type, qint64 *key, QString *why)
 {
     const QString s = text.trimmed();
     if (s.isEmpty())
@@ -63,7 +100,7 @@ bool parseKey(const QString &text, FieldType type, qint64 *key)
     const qsizetype blank = s.indexOf(u' ');
     const QStringView datePart = blank < 0 ? QStringView(s) : QStringView(s).left(blank);
     QDate d;
-    if (!parseDate(datePart, &d))
+    if (!parseDate(datePart, &d, why))
         return false;
     int ms = 0;
     if (blank >= 0 && !parseTime(QStringView(s).mid(blank + 1).trimmed(), &ms))

@@ -20,10 +20,20 @@ inline QDate dateOf(qint64 key) { return QDate::fromJulianDay(key); }
 inline QTime timeOf(qint64 key) { return QTime::fromMSecsSinceStartOfDay(int(key)); }
 QDateTime dateTimeOf(qint64 key);
 
-// Key of a typed value (QDate, QTime, QDateTime or text); false when it is not one.
+// The years a typed date may have; anything outside is a typing mistake, never stored.
+constexpr int firstYear = 1900;
+constexpr int lastYear = 2100;
+
+// Key of a value (QDate, QTime, QDateTime or text); false when it is not one. Text is read
+// by parseKey; a QDate or QDateTime is taken as it is, whatever its year.
 bool keyOf(const QVariant &value, FieldType type, qint64 *key);
-// Reads yyyy-MM-dd, dd/MM/yyyy (d/M/yyyy), each with an optional time, and HH:mm[:ss].
-bool parseKey(const QString &text, FieldType type, qint64 *key);
+// The one reader of typed dates and times: dd/MM/yyyy (d/M/yyyy), dd-MM-yyyy and yyyy-MM-dd,
+// each with an optional time, and HH:mm[:ss]. A two-digit year yy is 20yy; a year outside
+// firstYear..lastYear is refused. When it refuses, *why (if given) holds the reason as a
+// Spanish phrase, or stays empty when the text is simply not a date.
+bool parseKey(const QString &text, FieldType type, qint64 *key, QString *why = nullptr);
+// The reason a date typed or chosen is refused for its year, or empty when it is acceptable.
+QString yearRefusal(QDate date);
 QVariant variantOf(qint64 key, FieldType type);
 // dd/MM/yyyy; HH:mm:ss; dd/MM/yyyy HH:mm:ss (only the date at midnight).
 QString text(qint64 key, FieldType type);

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include "recording_messages.h"
+#include "typed_dates.h"
 
 #include <QtTest>
 
@@ -265,6 +266,47 @@ private slots:
         QCOMPARE(m_messages->texts(), QStringList{message});
         QVERIFY(ds->field("sueldo").isNull());   // the refused value never got in
         QCOMPARE(edit->text(), QString());
+    }
+
+    // A date typed into a box: stored as read, or refused with nothing stored.
+    void typedDatesInABox()
+    {
+        for (const TypedDate &c : typedDates()) {
+            m_messages->shown.clear();
+            const QDate before = stored(QStringLiteral("ingreso")).toDate();
+            auto ds = employees();
+            QWidget window;
+            auto *form = new QFormLayout(&window);
+            auto *edit = new QLineEdit(&window);
+            form->addRow(QStringLiteral("Fecha de ingreso"), edit);
+            Binders::bind(edit, ds.get(), QStringLiteral("ingreso"));
+            edit->selectAll();
+            QTest::keyClicks(edit, c.typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (c.stored.isValid()) {
+                QVERIFY2(m_messages->shown.isEmpty(), qPrintable(c.typed + u' ' + m_messages->texts().join(u'|')));
+                ds->post();
+                QCOMPARE(stored(QStringLiteral("ingreso")).toDate(), c.stored);
+                continue;
+            }
+            QCOMPARE(m_messages->texts().size(), 1);
+            const QString text = m_messages->texts().first();
+            QVERIFY2(text.startsWith(QStringLiteral("«%1» no es una fecha válida para «Fecha de ingreso»").arg(c.typed)),
+                     qPrintable(text));
+            QVERIFY2(text.contains(yearRangeText()) == c.yearRefused, qPrintable(text));
+            ds->cancel();
+            QCOMPARE(stored(QStringLiteral("ingreso")).toDate(), before);
+        }
+    }
+
+    // A calendar box cannot reach a year a typed date may not have.
+    void dateBoxKeepsToTheYears()
+    {
+        auto ds = employees();
+        QDateEdit edit;
+        Binders::bind(&edit, ds.get(), QStringLiteral("ingreso"));
+        QCOMPARE(edit.minimumDate(), QDate(1899, 12, 31));
+        QCOMPARE(edit.maximumDate(), QDate(2100, 12, 31));
     }
 
     // The users window's case: the code left empty is refused before the server sees it, and

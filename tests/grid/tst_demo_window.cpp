@@ -1,9 +1,11 @@
+#include "controls/date_range_picker.h"
 #include "grid/filter_edit.h"
 #include "grid/grid_demo_window.h"
 #include "grid_test_helpers.h"
 
 #include "recording_messages.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
@@ -33,6 +35,20 @@ private slots:
         const QString file = qEnvironmentVariable("PAGORA_GRID_SCREENSHOT");
         if (!file.isEmpty())
             QVERIFY(window.grab().save(file));
+    }
+
+    // The picker above the grid: every row at first, then the hire dates typed.
+    void hireDatesChooseTheRows()
+    {
+        GridDemoWindow window(GridTest::db());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TSelFechaIniFin *range = window.hireDates();
+        QTRY_VERIFY(range->isLoaded());
+        QCOMPARE(window.dataset()->recordCount(), 20);
+        range->Ffechaini->setDate(QDate(2020, 1, 1));
+        QTRY_COMPARE(window.dataset()->recordCount(), 9);
+        QCOMPARE(window.grid()->statusText(), QStringLiteral("  Registro: 1/9"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "program_fixture.h"
 #include "test_company.h"
+#include "typed_dates.h"
 
 #include "payroll/data/payroll_commands.h"
 #include "payroll/data/payroll_texts.h"
@@ -24,6 +25,7 @@ private slots:
     void payrollFromStartToHistory();
     void badLineValuesChangeNothing_data();
     void badLineValuesChangeNothing();
+    void typedDatesOfANewPayroll();
 
 private:
     // Runs one command as this user; out and err collect the lines written.
@@ -235,6 +237,25 @@ void TestDataCommands::badLineValuesChangeNothing()
     if (refusal.contains(QStringLiteral("--forzar"))) {
         QCOMPARE(run(QStringLiteral("CAPT"), arguments + QStringList{QStringLiteral("--forzar")}), 0);
         QVERIFY(m_company->scalar(snapshot, id) != before);
+    }
+}
+
+// The payroll date as typed on the command line: read as the windows read it.
+void TestDataCommands::typedDatesOfANewPayroll()
+{
+    for (const TypedDate &c : typedDates()) {
+        const int code = run(QStringLiteral("CAPT"), {QStringLiteral("crear"), QStringLiteral("--fecha"), c.typed});
+        if (c.stored.isValid()) {
+            QCOMPARE(code, 0);
+            const QVariant fecha = m_company->scalar(QStringLiteral("SELECT FECHA FROM pla WHERE IDPLA = :id"),
+                                                     {{QStringLiteral("id"), m_out.value(0).toInt()}});
+            QCOMPARE(fecha.toDate(), c.stored);
+            continue;
+        }
+        QCOMPARE(code, 2);
+        QCOMPARE(m_err.size(), 1);
+        QVERIFY2(m_err.first().contains(QStringLiteral("«%1»").arg(c.typed)), qPrintable(m_err.first()));
+        QCOMPARE(m_err.first().contains(yearRangeText()), c.yearRefused);
     }
 }
 

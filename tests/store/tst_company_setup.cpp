@@ -187,6 +187,23 @@ private slots:
         QVERIFY(!CompanySchema::databaseExists(server(), name));
     }
 
+    // A demo cut off halfway (killed, server lost) is dropped and made again by the next run.
+    void halfMadeDemoIsMadeAgain()
+    {
+        const QString name = newName(QStringLiteral("cs_half"));
+        CompanySetup::createCompany(TestServer::settings(), name, QStringLiteral("OTRO"), QStringLiteral("Otro"),
+                                    QStringLiteral("clave"));
+        QStringList lines;
+        const auto report = DemoCompany::createOrRefresh(TestServer::settings(), name,
+                                                         [&lines](const ProgressStep &step) { lines.append(step.text); });
+        QVERIFY2(report.failures.isEmpty(), qPrintable(report.failures.join(QLatin1Char('\n'))));
+        QVERIFY2(lines.first().contains(QStringLiteral("quedó a medio crear")), qPrintable(lines.join(u'|')));
+        QVERIFY2(lines.last().startsWith(QStringLiteral("Empresa de demostración %1 creada").arg(name)), qPrintable(lines.last()));
+        ScopedConnection c(TestServer::settings(name), QStringLiteral("setup_test_demo"));
+        QCOMPARE(scalar(c.db(), QStringLiteral("select count(*) from emp where codemp = 'OTRO'")).toInt(), 0);
+        QCOMPARE(scalar(c.db(), QStringLiteral("select count(*) from pers")).toInt(), int(DemoData::build().employees.size()));
+    }
+
     void demoTwiceKeepsItsData()
     {
         const QString name = newName(QStringLiteral("cs_demo"));
@@ -201,6 +218,7 @@ private slots:
                                                          [&lines](const ProgressStep &step) { lines.append(step.text); });
         QVERIFY2(second.failures.isEmpty(), qPrintable(second.failures.join(QLatin1Char('\n'))));
         QVERIFY(second.harmless.isEmpty()); // every upgrade had run: no statement was sent again
+        QVERIFY2(lines.last().contains(QStringLiteral("ya existía")), qPrintable(lines.join(u'|')));
         ScopedConnection c(TestServer::settings(name), QStringLiteral("setup_test_demo"));
         QCOMPARE(scalar(c.db(), QStringLiteral("select count(*) from pers")).toInt(),
                  int(DemoData::build().employees.size()));

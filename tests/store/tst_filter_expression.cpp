@@ -177,6 +177,26 @@ private slots:
         QTest::newRow("dangling or") << "codigo = 1 OR";
         QTest::newRow("unterminated quote") << "nombre = 'abc";
         QTest::newRow("number glued to word") << "codigo = 12abc";
+        // Far past the nesting limit: refused, not a stack overflow.
+        QTest::newRow("25,000 NOTs") << QStringLiteral("NOT ").repeated(25000) + QStringLiteral("codigo = 1");
+        QTest::newRow("25,000 parentheses")
+            << QStringLiteral("(").repeated(25000) + QStringLiteral("codigo = 1") + QStringLiteral(")").repeated(25000);
+    }
+
+    // The limit itself: as deep as allowed is read, one level more is refused.
+    void nestingLimit()
+    {
+        const auto nested = [](int levels) {
+            return QStringLiteral("NOT (").repeated(levels / 2) + QStringLiteral("codigo = 1")
+                   + QStringLiteral(")").repeated(levels / 2);
+        };
+        QVERIFY(!FilterExpression::compile(nested(FilterExpression::maxDepth), fields(), true).isEmpty());
+        try {
+            FilterExpression::compile(nested(FilterExpression::maxDepth + 2), fields(), true);
+            QFAIL("accepted");
+        } catch (const UserError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Expresión de filtro no válida: tiene más de 200 niveles de paréntesis o NOT."));
+        }
     }
     void invalidExpressions()
     {

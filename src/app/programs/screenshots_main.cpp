@@ -8,17 +8,23 @@
 #include "app/shell/sign_in_dialog.h"
 #include "app/shell/splash.h"
 #include "app/shell/user_chooser.h"
+#include "controls/drawn_button.h"
 #include "controls/ribbon.h"
 #include "grid/filter_edit.h"
 #include "grid/grid_demo_window.h"
 #include "payroll/data/payroll_data.h"
 #include "payroll/windows/payroll_selection_dialog.h"
 #include "personnel/windows/employee_search_dialog.h"
+#include "personnel/windows/organisation_chooser.h"
+#include "personnel/windows/organisation_reorder_dialog.h"
 #include "program_startup.h"
 #include "store/datos1.h"
 
 #include <QAction>
 #include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -43,6 +49,37 @@ void save(QWidget *widget, const QString &name)
     fileName.replace(QLatin1Char(' '), QLatin1Char('_'));
     widget->grab().save(QDir(folder).filePath(fileName));
     QTextStream(stdout) << fileName << '\n';
+}
+
+// The drawn button in each colour scheme (rows) and each look (columns).
+void saveDrawnButtons()
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Botones"));
+    auto *grid = new QGridLayout(&window);
+    const QStringList looks = {QStringLiteral("Normal"), QStringLiteral("Ratón encima"), QStringLiteral("Presionado"),
+                               QStringLiteral("Deshabilitado")};
+    for (int c = 0; c < looks.size(); ++c)
+        grid->addWidget(new QLabel(looks[c]), 0, c + 1, Qt::AlignCenter);
+    const QStringList schemes = {QStringLiteral("tRosa"), QStringLiteral("tAzul"), QStringLiteral("tLila"),
+                                 QStringLiteral("tNaranja"), QStringLiteral("tRojo"), QStringLiteral("tVerde"),
+                                 QStringLiteral("tBtnFace"), QStringLiteral("tAqua"), QStringLiteral("tGris")};
+    for (int r = 0; r < schemes.size(); ++r) {
+        grid->addWidget(new QLabel(schemes[r]), r + 1, 0);
+        for (int c = 0; c < looks.size(); ++c) {
+            auto *button = new TBtnWin(QStringLiteral("&Guardar cambios"));
+            button->setFixedSize(110, 40);
+            button->setColorNormal(TBtnWin::tColor(r));
+            button->setColorSel(TBtnWin::tColor(r));
+            if (c == 3)
+                button->setEnabled(false);
+            else
+                button->setTipoOperacion(TBtnWin::Look(c));
+            grid->addWidget(button, r + 1, c + 1);
+        }
+    }
+    window.show();
+    save(&window, QStringLiteral("botones"));
 }
 
 QString envOr(const char *name, const QString &fallback)
@@ -129,6 +166,20 @@ int main(int argc, char *argv[])
         Tfselplanilla payrolls(Payroll());
         payrolls.show();
         save(&payrolls, QStringLiteral("selector-planilla"));
+        Tfseldepto2 departments;
+        departments.show();
+        save(&departments, QStringLiteral("selector-departamento"));
+        Tfselpuesto2 positions;
+        positions.show();
+        save(&positions, QStringLiteral("selector-puesto"));
+        Tfdeptosreordenar reorderDepartments;
+        reorderDepartments.show();
+        reorderDepartments.list()->setCurrentRow(1);
+        save(&reorderDepartments, QStringLiteral("reordenar-departamentos"));
+        Tfpuestosreordenar reorderPositions;
+        reorderPositions.show();
+        reorderPositions.list()->setCurrentRow(0);
+        save(&reorderPositions, QStringLiteral("reordenar-puestos"));
         GridDemoWindow demo(Datos1->c());
         demo.show();
         QTest::qWait(900);
@@ -138,5 +189,6 @@ int main(int argc, char *argv[])
         QTest::qWait(900);
         save(&demo, QStringLiteral("grid-filtrado"));
     }
+    saveDrawnButtons();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/shell/about_window.h"
 
 #include "app/kit/utils/version.h"
+#include "controls/gradient_caption.h"
 #include "controls/lin_panel.h"
 
 #include <QDir>
@@ -47,7 +48,16 @@ AboutWindow::AboutWindow(QWidget *parent)
     layout->setContentsMargins(24, 26, 24, 18);
     layout->setSpacing(6);
     layout->addWidget(text(QStringLiteral("Pagora"), 40, true, QStringLiteral("#2f5d8f"), backdrop));
-    layout->addWidget(text(QStringLiteral("Sistema de Recursos Humanos"), 20, true, QStringLiteral("#1e2a3a"), backdrop));
+    titleBox = new TRBoton(QStringLiteral("Sistema de Recursos Humanos"), backdrop);
+    titleBox->setObjectName(QStringLiteral("titleBox"));
+    QFont titleFont(QStringLiteral("Tahoma"));
+    titleFont.setPixelSize(20);
+    titleFont.setBold(true);
+    titleBox->setFont(titleFont);
+    titleBox->setDrColor(PresetPair::AzulClaro);
+    titleBox->setSelFontColor(QColor(0x2f, 0x5d, 0x8f));
+    titleBox->setMinimumHeight(40);
+    layout->addWidget(titleBox);
     layout->addWidget(text(QStringLiteral("Planillas, personal y control de asistencia"), 13, false,
                            QStringLiteral("#404850"), backdrop));
     layout->addStretch(1);

@@ -6,6 +6,7 @@
 #include "store/datos1.h"
 #include "store/server_login.h"
 #include "store/server_port.h"
+#include "store/temporal.h"
 #include "store/user_error.h"
 
 #include <QDate>
@@ -239,13 +240,15 @@ QList<int> numbers(const Command &c, const QString &option)
     return out;
 }
 
+// Read as the windows read a typed date (dd/mm/aaaa, aaaa-mm-dd, ...).
 QDate date(const Command &c, const QString &option)
 {
-    const QDate d = QDate::fromString(c.options.value(option).trimmed(), Qt::ISODate);
-    if (!d.isValid())
-        throw UsageError(QStringLiteral("La opción %1 espera una fecha AAAA-MM-DD (se recibió «%2»).")
-                             .arg(option, c.options.value(option)));
-    return d;
+    qint64 key = 0;
+    QString why;
+    if (!Temporal::parseKey(c.options.value(option), FieldType::Date, &key, &why))
+        throw UsageError(QStringLiteral("La opción %1 espera una fecha dd/mm/aaaa o aaaa-mm-dd (se recibió «%2»)%3.")
+                             .arg(option, c.options.value(option), why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+    return Temporal::dateOf(key);
 }
 
 QString password(const Command &c, const QString &user, const Io &io)

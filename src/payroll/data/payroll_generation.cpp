@@ -145,6 +145,7 @@ int generateLines(PayrollData &p, GenerationMode mode, const QList<DepartmentRow
             reportProgress(progress, i + 1, int(rows.size()));
         }
         batch.finish();
+        p.reopenLines();
     } catch (const UserError &e) {
         batch.finishQuietly();
         p.pers4.close();
@@ -156,7 +157,6 @@ int generateLines(PayrollData &p, GenerationMode mode, const QList<DepartmentRow
         reopenAfterError(p);
         throw;
     }
-    p.reopenLines();
     return created;
 }
 
