@@ -191,10 +191,11 @@ private slots:
     void halfMadeDemoIsMadeAgain()
     {
         const QString name = newName(QStringLiteral("cs_half"));
-        CompanySetup::createCompany(TestServer::settings(), name, QStringLiteral("OTRO"), QStringLiteral("Otro"),
-                                    QStringLiteral("clave"));
+        CompanySetup::createCompany(TestServer::adminSettings(), TestServer::settings(), name, QStringLiteral("OTRO"),
+                                    QStringLiteral("Otro"), QStringLiteral("clave"));
         QStringList lines;
         const auto report = DemoCompany::createOrRefresh(TestServer::settings(), name,
+                                                         [] { return TestServer::adminSettings(); },
                                                          [&lines](const ProgressStep &step) { lines.append(step.text); });
         QVERIFY2(report.failures.isEmpty(), qPrintable(report.failures.join(QLatin1Char('\n'))));
         QVERIFY2(lines.first().contains(QStringLiteral("quedó a medio crear")), qPrintable(lines.join(u'|')));
