@@ -62,7 +62,8 @@ start_server() { "$HERE/scripts/localdb.sh" start --dir "$DBDIR" --port "$PORT" 
 server_pid() { cat "$DBDIR/mariadb.pid" 2>/dev/null || true; }
 CLIENT="$(command -v mariadb || command -v mysql)"
 DB=fault_test
-sql() { "$CLIENT" --no-defaults --socket="$DBDIR/mariadb.sock" -uroot -N -B "$DB" -e "$1"; }
+# The server's administrator is the system user who started it, through its socket.
+sql() { "$CLIENT" --no-defaults --socket="$DBDIR/mariadb.sock" -u"$(id -un)" -N -B "$DB" -e "$1"; }
 
 start_server
 echo "Servidor de prueba en el puerto $PORT ($DBDIR)."
