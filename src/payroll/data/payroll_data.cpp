@@ -139,6 +139,11 @@ void PayrollData::setupQueries()
         "IFNULL(SUM(IFNULL(detpla.Irtra, 0) + IFNULL(detpla.aIrtra, 0)), 0) AS sirtra, "
         "IFNULL(SUM(IFNULL(detpla.Intecap, 0) + IFNULL(detpla.aIntecap, 0)), 0) AS sintecap, "
         "IFNULL(SUM(detpla.oBruto), 0) AS sbruto, "
+        // The quota base of each line: what the header's switches add to oBruto.
+        "IFNULL(SUM(IFNULL(detpla.oBruto, 0) + IF(pla.ChVaca = 1, IFNULL(detpla.iVacaciones, 0), 0) "
+        "+ IF(pla.ChAgui = 1, IFNULL(detpla.iAguinaldo, 0), 0) + IF(pla.ChBoni = 1, IFNULL(detpla.iBonifi, 0), 0) "
+        "+ IF(pla.ChOtros = 1, IFNULL(detpla.iOtrosIng, 0), 0) + IF(pla.ChBono14 = 1, IFNULL(detpla.iBono14, 0), 0)), 0) "
+        "AS sbase, "
         "IFNULL(pla.PorLabIGSS, 0) / 100 AS porlab1, IFNULL(pla.pIgss, 0) / 100 AS porpat, "
         "IFNULL(pla.pIrtra, 0) / 100 AS porirtra, IFNULL(pla.pIntecap, 0) / 100 AS porintecap "
         "FROM pla LEFT JOIN detpla ON detpla.PLAID = pla.IDPLA "
@@ -158,7 +163,7 @@ void PayrollData::setupQueries()
         t.porpat = num(ds, "porpat");
         t.porirtra = num(ds, "porirtra");
         t.porintecap = num(ds, "porintecap");
-        const QuotaCorrection c = computeQuotaCorrection(t);
+        const QuotaCorrection c = computeQuotaCorrection(t, num(ds, "sbase"));
         ds.setValue(QStringLiteral("sdlab"), c.sdlab);
         ds.setValue(QStringLiteral("sdpat"), c.sdpat);
         ds.setValue(QStringLiteral("sdirtra"), c.sdirtra);
@@ -524,6 +529,11 @@ void PayrollData::DPlaAfterScroll(Dataset &)
 
 double PayrollData::bono14OrdinarySum(int employee, const QDate &from, const QDate &to)
 {
+    if (m_knownSums && from == m_knownFrom && to == m_knownTo) {
+        const auto known = m_knownSums->constFind(employee);
+        if (known != m_knownSums->constEnd())
+            return known.value();
+    }
     qpromsal.close();
     qpromsal.setParams({{QStringLiteral("personal"), employee},
                         {QStringLiteral("pfe"), dateParam(from)},
@@ -551,9 +561,42 @@ AguinaldoSums PayrollData::aguinaldoSums(int employee, const QDate &from, const 
     return s;
 }
 
+QHash<int, double> PayrollData::bono14OrdinarySums(int department, const QDate &from, const QDate &to)
+{
+    // The same lines as qpromsal, for every employee of the department at once.
+    Dataset sums(db(), QStringLiteral("SELECT pers.CODEMP, IFNULL(SUM(detpla.oOrdi), 0) AS total FROM pers "
+                                      "LEFT JOIN (detpla INNER JOIN pla ON pla.IDPLA = detpla.PLAID "
+                                      "AND pla.CODCATEGORIA = 'SALARIOS' AND ")
+                           + inBonusPeriod
+                           + QStringLiteral(") ON detpla.PERSONAL = pers.CODEMP AND detpla.bono14_incluir = 'SI' "
+                                            "WHERE pers.DEPTO = :depto GROUP BY pers.CODEMP"));
+    sums.setReadOnly(true);
+    sums.setParams({{QStringLiteral("depto"), department},
+                    {QStringLiteral("pfe"), dateParam(from)},
+                    {QStringLiteral("ufe"), dateParam(to)}});
+    sums.open();
+    QHash<int, double> out;
+    for (sums.first(); !sums.eof(); sums.next())
+        out.insert(integer(sums, "CODEMP"), num(sums, "total"));
+    return out;
+}
+
+KnownBono14Sums::KnownBono14Sums(PayrollData &p, const QHash<int, double> &sums, const QDate &from, const QDate &to)
+    : m_p(p)
+{
+    m_p.m_knownSums = &sums;
+    m_p.m_knownFrom = from;
+    m_p.m_knownTo = to;
+}
+
+KnownBono14Sums::~KnownBono14Sums()
+{
+    m_p.m_knownSums = nullptr;
+}
+
 void PayrollData::reopenBonusInclusion()
 {
-    if (!db().isOpen())
+    if (!db().isOpen() || m_knownSums)
         return;
     qincbono14.close();
     const int employee = DPla.isOpen() && !DPla.isEmpty() ? integer(DPla, "PERSONAL") : 0;
