@@ -1,14 +1,15 @@
 #include "payroll/windows/payroll_windows.h"
 
+#include "app/kit/open_or_focus.h"
 #include "app/kit/window_host.h"
+#include "payroll/windows/payroll_window.h"
 
 namespace PayrollWindows {
 
 void install(WindowHost &host)
 {
-    // "Planillas" (right 7, hourglass after the check) registers here with the payroll
-    // window; until then the main window keeps it hidden.
-    Q_UNUSED(host);
+    host.registerCommand(QStringLiteral("Planillas"), 7, [] { openOrFocus<TFPla>(); },
+                         CommandCursor::AfterRightsCheck);
 }
 
 }

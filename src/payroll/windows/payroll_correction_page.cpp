@@ -1,0 +1,82 @@
+// The payroll window's quota correction page.
+#include "payroll/windows/payroll_window.h"
+
+#include "controls/binders.h"
+#include "payroll/data/payroll_data.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QLineEdit *totalBox(Dataset *ds, const QString &field)
+{
+    auto *box = new QLineEdit;
+    box->setObjectName(QStringLiteral("ed") + field);
+    box->setFixedWidth(110);
+    box->setAlignment(Qt::AlignRight);
+    box->setReadOnly(true);
+    Binders::bind(box, ds, field);
+    return box;
+}
+
+} // namespace
+
+QWidget *TFPla::buildCorrectionPage()
+{
+    Dataset *totals = &m_payroll.sumdatospcor;
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(20, 20, 20, 20);
+    grid->setHorizontalSpacing(12);
+    const QStringList heads{QString(), QStringLiteral("Total de los recibos"), QStringLiteral("Cuota del total"),
+                            QStringLiteral("Porcentaje"), QStringLiteral("Diferencia")};
+    for (int c = 0; c < heads.size(); ++c)
+        grid->addWidget(new QLabel(heads[c]), 0, c);
+    struct Quota {
+        QString caption;
+        QString sum, quota, rate, diff;
+    };
+    const QList<Quota> quotas{
+        {QStringLiteral("Cuota Laboral IGSS"), "slab", "sdlab", "porlab1", "diflab"},
+        {QStringLiteral("Cuota Patronal IGSS"), "spat", "sdpat", "porpat", "difpat"},
+        {QStringLiteral("IRTRA"), "sirtra", "sdirtra", "porirtra", "difirtra"},
+        {QStringLiteral("INTECAP"), "sintecap", "sdintecap", "porintecap", "difintecap"},
+    };
+    int row = 1;
+    for (const Quota &q : quotas) {
+        grid->addWidget(new QLabel(q.caption), row, 0);
+        int col = 1;
+        for (const QString &field : {q.sum, q.quota, q.rate, q.diff}) {
+            auto *cell = new QVBoxLayout;
+            cell->setSpacing(0);
+            auto *name = new QLabel(field);
+            QLineEdit *box = totalBox(totals, field);
+            name->setBuddy(box);
+            cell->addWidget(name);
+            cell->addWidget(box);
+            grid->addLayout(cell, row, col++);
+        }
+        auto *adjust = new QPushButton(QStringLiteral("Ajustar"));
+        adjust->setObjectName(QStringLiteral("btnAjustar") + q.diff);
+        m_adjustButtons << adjust;
+        grid->addWidget(adjust, row, col);
+        ++row;
+    }
+    for (const QString &field : {QStringLiteral("sbruto"), QStringLiteral("sbase")}) {
+        auto *name = new QLabel(field);
+        QLineEdit *box = totalBox(totals, field);
+        name->setBuddy(box);
+        grid->addWidget(name, row, 0);
+        grid->addWidget(box, row, 1);
+        ++row;
+    }
+    m_removeAdjustments = new QPushButton(QStringLiteral("Eliminar Ajustes"));
+    m_removeAdjustments->setObjectName(QStringLiteral("btnEliminarAjustes"));
+    grid->addWidget(m_removeAdjustments, row, 1);
+    grid->setRowStretch(row + 1, 1);
+    grid->setColumnStretch(6, 1);
+    return page;
+}
