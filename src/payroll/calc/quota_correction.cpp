@@ -21,11 +21,16 @@ double difference(double totalQuota, double sumOfLines)
 
 QuotaCorrection computeQuotaCorrection(const QuotaTotals &t)
 {
+    return computeQuotaCorrection(t, t.sbruto);
+}
+
+QuotaCorrection computeQuotaCorrection(const QuotaTotals &t, double quotaBase)
+{
     QuotaCorrection c;
-    c.sdlab = quotaOfTotal(t.sbruto, t.porlab1);
-    c.sdpat = quotaOfTotal(t.sbruto, t.porpat);
-    c.sdirtra = quotaOfTotal(t.sbruto, t.porirtra);
-    c.sdintecap = quotaOfTotal(t.sbruto, t.porintecap);
+    c.sdlab = quotaOfTotal(quotaBase, t.porlab1);
+    c.sdpat = quotaOfTotal(quotaBase, t.porpat);
+    c.sdirtra = quotaOfTotal(quotaBase, t.porirtra);
+    c.sdintecap = quotaOfTotal(quotaBase, t.porintecap);
     c.diflab = difference(c.sdlab, t.slab);
     c.difpat = difference(c.sdpat, t.spat);
     c.difirtra = difference(c.sdirtra, t.sirtra);

@@ -20,8 +20,7 @@ struct QuotaTotals {
     double porintecap = 0;
 };
 
-// Quota of the total (on sbruto alone, whatever the inclusion switches) and the difference
-// still to spread, per quota, in cents.
+// Quota of the total and the difference still to spread, per quota, in cents.
 struct QuotaCorrection {
     double sdlab = 0;
     double sdpat = 0;
@@ -33,6 +32,12 @@ struct QuotaCorrection {
     double difintecap = 0;
 };
 
+// The quotas of the total taken on `quotaBase`: the sum of the lines' quota bases (oBruto plus
+// what the header's switches include), the base each line's own quota was taken on. Taking
+// them on sbruto alone would find a difference that does not exist as soon as a switch adds
+// to the base.
+QuotaCorrection computeQuotaCorrection(const QuotaTotals &totals, double quotaBase);
+// The same on sbruto: the base when no switch adds to it.
 QuotaCorrection computeQuotaCorrection(const QuotaTotals &totals);
 
 // The adjustment each adjusted line gets for a difference: +0.01 when it is ≥ 0, else −0.01.

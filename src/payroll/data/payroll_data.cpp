@@ -139,6 +139,11 @@ void PayrollData::setupQueries()
         "IFNULL(SUM(IFNULL(detpla.Irtra, 0) + IFNULL(detpla.aIrtra, 0)), 0) AS sirtra, "
         "IFNULL(SUM(IFNULL(detpla.Intecap, 0) + IFNULL(detpla.aIntecap, 0)), 0) AS sintecap, "
         "IFNULL(SUM(detpla.oBruto), 0) AS sbruto, "
+        // The quota base of each line: what the header's switches add to oBruto.
+        "IFNULL(SUM(IFNULL(detpla.oBruto, 0) + IF(pla.ChVaca = 1, IFNULL(detpla.iVacaciones, 0), 0) "
+        "+ IF(pla.ChAgui = 1, IFNULL(detpla.iAguinaldo, 0), 0) + IF(pla.ChBoni = 1, IFNULL(detpla.iBonifi, 0), 0) "
+        "+ IF(pla.ChOtros = 1, IFNULL(detpla.iOtrosIng, 0), 0) + IF(pla.ChBono14 = 1, IFNULL(detpla.iBono14, 0), 0)), 0) "
+        "AS sbase, "
         "IFNULL(pla.PorLabIGSS, 0) / 100 AS porlab1, IFNULL(pla.pIgss, 0) / 100 AS porpat, "
         "IFNULL(pla.pIrtra, 0) / 100 AS porirtra, IFNULL(pla.pIntecap, 0) / 100 AS porintecap "
         "FROM pla LEFT JOIN detpla ON detpla.PLAID = pla.IDPLA "
@@ -158,7 +163,7 @@ void PayrollData::setupQueries()
         t.porpat = num(ds, "porpat");
         t.porirtra = num(ds, "porirtra");
         t.porintecap = num(ds, "porintecap");
-        const QuotaCorrection c = computeQuotaCorrection(t);
+        const QuotaCorrection c = computeQuotaCorrection(t, num(ds, "sbase"));
         ds.setValue(QStringLiteral("sdlab"), c.sdlab);
         ds.setValue(QStringLiteral("sdpat"), c.sdpat);
         ds.setValue(QStringLiteral("sdirtra"), c.sdirtra);

@@ -15,7 +15,8 @@ class TDatos1;
 //   Pla          one header, by the parameter idpla
 //   DPla         the lines of the header in Pla (detail IDPLA -> PLAID), joined to the employee
 //                and, inner, to the position; by employee name; the calculated values of a line
-//   sumdatospcor quota totals of the header in Pla, with the correction values calculated
+//   sumdatospcor quota totals of the header in Pla, with the correction values calculated; sbase
+//                is the sum of the lines' quota bases, on which the quotas of the total are taken
 //   qpromsal     Bono 14 sum of one employee (personal, pfe, ufe)
 //   qagui2       aguinaldo sums of one employee (personal, pfe, ufe)
 //   qincbono14   lines of one employee (personal) in the bonus period (pfe, ufe), with their mark

@@ -1,4 +1,5 @@
-// Filling a payroll: the month and half-month generators and the single receipt.
+// Filling a payroll: the month, half-month, Bono 14 and aguinaldo generators and the single
+// receipt.
 #include "payroll/data/payroll_operations.h"
 
 #include "payroll/calc/annual_bonus.h"
@@ -9,6 +10,8 @@
 #include "payroll/data/save_batch.h"
 #include "store/datos1.h"
 #include "store/user_error.h"
+
+#include <functional>
 
 using namespace PayrollCalc;
 
@@ -64,6 +67,24 @@ void insertAguinaldoLine(PayrollData &p, int codemp)
     line.post();
 }
 
+// Inserts and saves a Bono 14 line; the save computes the same Bono 14 again from the marks.
+void insertBono14Line(PayrollData &p, const EmployeePay &e)
+{
+    const double amount = bono14Amount(p.bono14OrdinarySum(e.codemp, p.bonusPeriodStart(), p.bonusPeriodEnd()));
+    Dataset &d = p.DPla;
+    PendingEdit line(d, PendingEdit::Append);
+    d.setValue(QStringLiteral("PERSONAL"), e.codemp);
+    d.setValue(QStringLiteral("eDescLey"), 0);
+    d.setValue(QStringLiteral("PerBase"), copied(e.PerBase));
+    d.setValue(QStringLiteral("PerTrab"), copied(e.PerBase));
+    d.setValue(QStringLiteral("iBonifi"), 0);
+    d.setValue(QStringLiteral("iBase"), 0);
+    d.setValue(QStringLiteral("iOtBonifi"), 0);
+    d.setValue(QStringLiteral("iBono14"), amount);
+    d.setValue(QStringLiteral("Devengado"), amount);
+    line.post();
+}
+
 void reopenAfterError(PayrollData &p)
 {
     // With the server gone the lines cannot be read again; the error that stopped the work is
@@ -101,9 +122,11 @@ QList<DepartmentRow> departmentRows(PayrollData &p)
     return rows;
 }
 
-int generateLines(PayrollData &p, GenerationMode mode, const QList<DepartmentRow> &rows, const Progress &progress)
+namespace {
+
+void refuseGeneration(GenerationCheck check)
 {
-    switch (checkGeneration(p)) {
+    switch (check) {
     case GenerationCheck::NoPayroll:
         throw UserError(PayrollTexts::addPayrollFirst);
     case GenerationCheck::HasLines:
@@ -111,6 +134,15 @@ int generateLines(PayrollData &p, GenerationMode mode, const QList<DepartmentRow
     case GenerationCheck::Ready:
         break;
     }
+}
+
+using InsertLine = std::function<void(const EmployeePay &)>;
+
+// The loop every generator shares, once its own checks passed: one line per active employee
+// of each checked department, under the payroll's lock, saved in batches.
+int generateForDepartments(PayrollData &p, const QList<DepartmentRow> &rows, const Progress &progress,
+                           const InsertLine &insert)
+{
     if (rows.isEmpty())
         throw UserError(PayrollTexts::noDepartment);
     PayrollLock lock(p);
@@ -121,7 +153,6 @@ int generateLines(PayrollData &p, GenerationMode mode, const QList<DepartmentRow
     if (!p.DPla.isOpen())
         p.DPla.open();
 
-    const bool halfMonth = mode == GenerationMode::HalfMonth;
     const QDate fecha = p.Pla.value(QStringLiteral("FECHA")).toDate();
     int created = 0;
     // The lines are read again once generated.
@@ -136,7 +167,7 @@ int generateLines(PayrollData &p, GenerationMode mode, const QList<DepartmentRow
                     if (e.Laborando != 1)
                         continue;
                     batch.begin();
-                    insertRegularLine(p, e, halfMonth);
+                    insert(e);
                     batch.saved();
                     ++created;
                 }
@@ -158,6 +189,72 @@ int generateLines(PayrollData &p, GenerationMode mode, const QList<DepartmentRow
         throw;
     }
     return created;
+}
+
+// Quota percentages at 0 and the payroll's kind marked, before a bonus payroll's lines.
+void prepareBonusHeader(PayrollData &p, const char *kindColumn)
+{
+    p.requirePayroll();
+    p.hasRight(8, true);
+    PendingEdit header(p.Pla);
+    for (const char *name : {"PorLabIGSS", "pIgss", "pIrtra", "pIntecap", "PorPatIGSS"})
+        p.Pla.setValue(QLatin1String(name), 0);
+    p.Pla.setValue(QLatin1String(kindColumn), 1);
+    header.post();
+}
+
+} // namespace
+
+int generateLines(PayrollData &p, GenerationMode mode, const QList<DepartmentRow> &rows, const Progress &progress)
+{
+    refuseGeneration(checkGeneration(p));
+    const bool halfMonth = mode == GenerationMode::HalfMonth;
+    return generateForDepartments(p, rows, progress,
+                                  [&](const EmployeePay &e) { insertRegularLine(p, e, halfMonth); });
+}
+
+GenerationCheck checkBono14Generation(PayrollData &p)
+{
+    p.hasRight(8, true);
+    if (!isBono14Payroll(p.category()))
+        throw UserError(PayrollTexts::notBono14Payroll);
+    return checkGeneration(p);
+}
+
+void prepareBono14Header(PayrollData &p)
+{
+    if (!isBono14Payroll(p.category()))
+        throw UserError(PayrollTexts::notBono14Payroll);
+    prepareBonusHeader(p, "PlanillaBono");
+}
+
+void setBonusPeriod(PayrollData &p, const QDate &from, const QDate &to)
+{
+    p.requirePayroll();
+    if (!from.isValid() || !to.isValid() || from > to)
+        throw UserError(PayrollTexts::wrongBonusPeriod);
+    PendingEdit header(p.Pla);
+    p.Pla.setValue(QStringLiteral("bono_fecha_inicial"), from.startOfDay());
+    p.Pla.setValue(QStringLiteral("bono_fecha_final"), to.startOfDay());
+    header.post();
+}
+
+int generateBono14(PayrollData &p, const QList<DepartmentRow> &rows, const Progress &progress)
+{
+    refuseGeneration(checkBono14Generation(p));
+    return generateForDepartments(p, rows, progress, [&](const EmployeePay &e) { insertBono14Line(p, e); });
+}
+
+void prepareAguinaldoHeader(PayrollData &p)
+{
+    prepareBonusHeader(p, "PlanillaAguinaldo");
+}
+
+int generateAguinaldo(PayrollData &p, const QList<DepartmentRow> &rows, const Progress &progress)
+{
+    refuseGeneration(checkGeneration(p));
+    return generateForDepartments(p, rows, progress,
+                                  [&](const EmployeePay &e) { insertAguinaldoLine(p, e.codemp); });
 }
 
 EmployeePay employeePay(PayrollData &p, int codemp)

@@ -3,6 +3,7 @@
 #include "store/employee_pay.h"
 #include "store/user_error.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -11,6 +12,7 @@
 
 #include <functional>
 
+class Dataset;
 class PayrollData;
 
 // What the payroll window and the command line do to payrolls, on the datasets and rules of
@@ -141,5 +143,125 @@ int deleteAllLines(PayrollData &p);
 // "Aplicar a todos los recibos": the header's transferencia (blanks trimmed) into every line's
 // Transferencia. Returns the number of lines written.
 int applyTransferToAllLines(PayrollData &p);
+
+
+// ---- Bono 14 and aguinaldo ----
+
+// "Generar Planilla de Bono 14" before the department dialog: right 8 (raising), a "BONO 14"
+// header (raising PayrollTexts::notBono14Payroll), then as checkGeneration.
+GenerationCheck checkBono14Generation(PayrollData &p);
+// The header of a Bono 14 payroll before its lines: the five quota percentages at 0 and
+// PlanillaBono = 1, saved. Kept even when the clerk stops afterwards.
+void prepareBono14Header(PayrollData &p);
+// Saves the bonus period on the header (the dates dialog, the command line's --desde/--hasta).
+// Refuses an empty date or a start after the end; a failed save leaves the header as it was.
+void setBonusPeriod(PayrollData &p, const QDate &from, const QDate &to);
+// The Bono 14 generator: one line per active employee of each checked department, in row
+// order, employees by name, with the Bono 14 of the header's bonus period (an employee
+// without regular lines in it gets 0). Refuses as checkBono14Generation, and with
+// PayrollTexts::noDepartment for no rows. Lines saved before a failure stay
+// (PayrollTexts::keptBeforeError). Returns the number of lines created.
+int generateBono14(PayrollData &p, const QList<DepartmentRow> &rows, const Progress &progress = {});
+
+// The header of an aguinaldo payroll before its lines: PlanillaAguinaldo = 1 and the five
+// quota percentages at 0, saved. The category is not checked.
+void prepareAguinaldoHeader(PayrollData &p);
+// The aguinaldo generator, like generateBono14 with the header's ag_* switches; refuses as
+// checkGeneration. Returns the number of lines created.
+int generateAguinaldo(PayrollData &p, const QList<DepartmentRow> &rows, const Progress &progress = {});
+
+// "Recalcular Bono 14": saves every line again with a new touch value in `actualizar` (a
+// "BONO 14" payroll recomputes its Bono 14 from the current marks). Stops at the first
+// refusal, keeping the lines before it. Returns the number of lines saved; DPla ends on its
+// first line.
+int recalculateBono14(PayrollData &p, const Progress &progress = {});
+// "Recalcular bono 14 Seleccionado": the same for one line, which stays current.
+void recalculateBono14Line(PayrollData &p, int detplaid);
+
+// "Detalle de aguinaldo": the employee's lines of "SALARIOS" payrolls dated in the bonus
+// period, by date. Columns AnioMes (year × 100 + month, shown "####-##"), FECHA, oOrdi,
+// oExtra, iBonifi, iOtrosIng, iOtBonifi; parameters personal, desde and hasta (dates as
+// year × 10000 + month × 100 + day).
+QString aguinaldoDetailSql();
+// Opens `ds` (read-only) on the aguinaldo detail of the current line's employee and the
+// header's bonus period. Refuses when no payroll is loaded or it has no current line.
+void openAguinaldoDetail(PayrollData &p, Dataset &ds);
+// The footer of the detail: the totals of its five amounts.
+struct AguinaldoDetailTotals {
+    double oOrdi = 0;
+    double oExtra = 0;
+    double iBonifi = 0;
+    double iOtrosIng = 0;
+    double iOtBonifi = 0;
+};
+AguinaldoDetailTotals aguinaldoDetailTotals(Dataset &ds);
+
+// "Base cálculo para planilla bono 14" before printing: a loaded payroll, of "BONO 14".
+void checkBono14BasePrint(PayrollData &p);
+
+// ---- quota correction ----
+
+enum class Quota {
+    Labour,     // aLab,     diflab
+    Employer,   // aPat,     difpat
+    Irtra,      // aIrtra,   difirtra
+    Intecap,    // aIntecap, difintecap
+};
+// The command line's names: "lab", "pat", "irtra", "intecap"; false for any other.
+bool parseQuota(const QString &text, Quota *quota);
+
+// The values of "Corrección de la Planilla", as sumdatospcor holds them. `sbase` is the
+// quota base of the lines (oBruto plus what the header's switches include) on which the
+// quotas of the total are taken; with no switch on it equals `sbruto`.
+struct QuotaPage {
+    double slab = 0, spat = 0, sirtra = 0, sintecap = 0;
+    double sbruto = 0, sbase = 0;
+    double sdlab = 0, sdpat = 0, sdirtra = 0, sdintecap = 0;
+    double porlab1 = 0, porpat = 0, porirtra = 0, porintecap = 0;
+    double diflab = 0, difpat = 0, difirtra = 0, difintecap = 0;
+    double difference(Quota q) const;
+};
+// Rereads sumdatospcor and returns its values (all 0 when no payroll is loaded).
+QuotaPage quotaPage(PayrollData &p);
+
+// "Ajustar": spreads the quota's current difference over the lines from the first, one cent
+// each (replacing an earlier adjustment), through the line save (right 8, historical guard).
+// A refused save stops the loop and keeps the cents before it. Returns the lines adjusted.
+int adjustQuota(PayrollData &p, Quota quota, const Progress &progress = {});
+// "Eliminar Ajustes": every adjustment of the payroll's lines back to 0; right 8, refused
+// on a historical payroll. Returns the number of lines written.
+int removeAdjustments(PayrollData &p);
+
+// ---- yearly recomputation ----
+
+struct RecomputationResult {
+    int payrolls = 0;
+    int lines = 0;
+};
+// Saves again every line of every payroll whose Anio is `year`, historical ones included,
+// one transaction per payroll, with `progress` after each payroll. Leaves Actualizando and
+// the server's session flag clear whatever happens; a failure keeps the payrolls committed
+// before it. Pla ends on the payroll it held before (or empty).
+RecomputationResult recomputeYear(PayrollData &p, int year, const Progress &progress = {});
+// The years that have payrolls, newest first (the year list dialog).
+QList<int> payrollYears(PayrollData &p);
+
+// ---- bank-transfer file ----
+
+struct BankTransferRow {
+    QString account;   // pers.NoCuenta
+    double amount = 0; // detpla.oNet
+    QString name;      // pers.Nombres
+};
+// The loaded payroll's lines with their employees, in the order the server returns them.
+QList<BankTransferRow> bankTransferRows(PayrollData &p);
+// The file "Exportar a excel" writes: a title line, one line per row (references from
+// *reference + 1 on; *reference advances), the formula line "=suma(E2:E<n+1>)"; six quoted
+// values per line (a quote in a value doubled), CR LF, Windows-1252, amounts as "Q1,234.56".
+QByteArray bankTransferFile(const QString &debitAccount, const QDate &payDate,
+                            const QList<BankTransferRow> &rows, int *reference);
+// Writes the loaded payroll's transfer file at `path`. Returns the number of rows.
+int writeBankTransferFile(PayrollData &p, const QString &debitAccount, const QDate &payDate,
+                          const QString &path, int *reference);
 
 }

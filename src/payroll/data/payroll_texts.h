@@ -24,6 +24,12 @@ inline const QString unknownPayroll = QStringLiteral("No existe la planilla núm
 inline const QString unknownLine = QStringLiteral("El recibo %1 no pertenece a la planilla seleccionada ...");
 inline const QString payrollBusy =
     QStringLiteral("Otro usuario está trabajando en esta planilla (%1). Intente de nuevo cuando termine.");
+inline const QString notBono14Payroll = QStringLiteral(
+    "No puede ingresar recibos para BONO 14 en una la planilla que no este marcada con la categoría de esta manera, verifique ...");
+inline const QString notBono14Print = QStringLiteral("La planilla seleccionada no es de BONO 14");
+inline const QString noCurrentLine = QStringLiteral("No hay ningún recibo seleccionado ...");
+inline const QString wrongBonusPeriod = QStringLiteral("Las fechas del período de bono no son válidas ...");
+inline const QString waitLabel = QStringLiteral("Espere por favor");
 // A bulk save cut short: %1 lines stayed stored, %2 is the error.
 inline const QString keptBeforeError = QStringLiteral("Se guardaron %1 recibos antes del error: %2");
 
