@@ -3,6 +3,8 @@
 
 #include "controls/binders.h"
 #include "payroll/data/payroll_data.h"
+#include "payroll/data/payroll_texts.h"
+#include "payroll/windows/bulk_progress.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -61,6 +63,8 @@ QWidget *TFPla::buildCorrectionPage()
         }
         auto *adjust = new QPushButton(QStringLiteral("Ajustar"));
         adjust->setObjectName(QStringLiteral("btnAjustar") + q.diff);
+        const auto quota = PayrollOps::Quota(m_adjustButtons.size());
+        connect(adjust, &QPushButton::clicked, this, [this, quota] { run([this, quota] { pAjustar(quota); }); });
         m_adjustButtons << adjust;
         grid->addWidget(adjust, row, col);
         ++row;
@@ -75,8 +79,24 @@ QWidget *TFPla::buildCorrectionPage()
     }
     m_removeAdjustments = new QPushButton(QStringLiteral("Eliminar Ajustes"));
     m_removeAdjustments->setObjectName(QStringLiteral("btnEliminarAjustes"));
+    connect(m_removeAdjustments, &QPushButton::clicked, this, [this] { run([this] { pEliminarAjustes(); }); });
     grid->addWidget(m_removeAdjustments, row, 1);
     grid->setRowStretch(row + 1, 1);
     grid->setColumnStretch(6, 1);
     return page;
+}
+
+void TFPla::pAjustar(PayrollOps::Quota quota)
+{
+    savePendingHeader();
+    m_payroll.requirePayroll();
+    BulkProgress progress(PayrollTexts::updatingLabel, m_payroll.DPla.recordCount());
+    PayrollOps::adjustQuota(m_payroll, quota, progress.reporter());
+}
+
+void TFPla::pEliminarAjustes()
+{
+    savePendingHeader();
+    m_payroll.requirePayroll();
+    PayrollOps::removeAdjustments(m_payroll);
 }

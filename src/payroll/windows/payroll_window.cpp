@@ -291,6 +291,8 @@ void TFPla::pImprimir(PrintAction action)
     } else {
         m_payroll.requirePayroll();
     }
+    if (action == PrintBono14Base)
+        PayrollOps::checkBono14BasePrint(m_payroll);
     // The report engine takes over here once it is part of the program.
     throw UserError(QStringLiteral("Los reportes de planilla aún no están disponibles en esta versión ..."));
 }

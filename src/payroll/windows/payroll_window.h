@@ -64,6 +64,19 @@ public:
     void pCopiarPortapapeles();
     void pActualizarTodos();
     void pAplicarTransferencia();
+    void pExportarTransferencia();   // "Exportar a excel"
+    void pGenerarBono14();
+    void pGenerarAguinaldo();
+    void pRecalcularBono14();
+    void pRecalcularBono14Seleccionado();
+    void pDetalleAguinaldo();
+    void pAjustar(PayrollOps::Quota quota);
+    void pEliminarAjustes();
+
+    QPushButton *adjustButton(PayrollOps::Quota quota) const { return m_adjustButtons.value(int(quota)); }
+    QPushButton *removeAdjustmentsButton() const { return m_removeAdjustments; }
+    // The reference the next bank-transfer line takes is this plus one.
+    int transferReference() const { return m_transferReference; }
 
     // The DETPLAIDs the selection operations work on: the marked rows, or the current line
     // when fewer than two are marked.
@@ -107,4 +120,5 @@ private:
     QPushButton *m_removeAdjustments = nullptr;
     QAction *m_recalcBono14 = nullptr;
     bool m_opened = false;
+    int m_transferReference = 0;
 };

@@ -6,6 +6,8 @@
 #include "grid/dbgrid7.h"
 #include "payroll/data/payroll_data.h"
 #include "payroll/data/payroll_texts.h"
+#include "payroll/windows/bank_transfer_dialog.h"
+#include "payroll/windows/bonus_dialogs.h"
 #include "payroll/windows/bulk_progress.h"
 #include "payroll/windows/copy_columns_dialog.h"
 #include "payroll/windows/department_selection_dialog.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -50,6 +53,10 @@ QWidget *TFPla::buildLinesPage()
                   [this] { pGenerar(Mode::HalfMonth); });
     addLineAction(bar, QStringLiteral("Mensual"), QStringLiteral("Generar Planilla Mensual"),
                   [this] { pGenerar(Mode::Month); });
+    addLineAction(bar, QStringLiteral("Bono 14"), QStringLiteral("Generar Planilla de Bono 14"),
+                  [this] { pGenerarBono14(); });
+    addLineAction(bar, QStringLiteral("Aguinaldo"), QStringLiteral("Generar Planilla de Aguinaldos"),
+                  [this] { pGenerarAguinaldo(); });
     bar->addSeparator();
     addLineAction(bar, QStringLiteral("Agregar"), QStringLiteral("Agregar recibo individual"),
                   [this] { pAgregarRecibo(); });
@@ -66,6 +73,15 @@ QWidget *TFPla::buildLinesPage()
                   [this] { pCopiarPortapapeles(); });
     addLineAction(bar, QStringLiteral("ACTUALIZAR"), QStringLiteral("Actualizar todos los Recibos de la Planilla"),
                   [this] { pActualizarTodos(); });
+    addLineAction(bar, QStringLiteral("Excel"), QStringLiteral("Exportar a excel"), [this] { pExportarTransferencia(); });
+    bar->addSeparator();
+    addLineAction(bar, QStringLiteral("Detalle Aguinaldo"), QStringLiteral("Ver detalle de recibo de aguinaldo"),
+                  [this] { pDetalleAguinaldo(); });
+    m_recalcBono14 = addLineAction(bar, QStringLiteral("Recalcular"), QStringLiteral("Recalcular Bono 14"),
+                                   [this] { pRecalcularBono14(); });
+    m_recalcBono14->setVisible(false);
+    addLineAction(bar, QStringLiteral("Recalcular Sel."), QStringLiteral("Recalcular bono 14 Seleccionado"),
+                  [this] { pRecalcularBono14Seleccionado(); });
     m_linesBar = bar;
     layout->addWidget(bar);
 
@@ -241,6 +257,99 @@ void TFPla::pAplicarTransferencia()
         return;
     PayrollOps::applyTransferToAllLines(m_payroll);
     Messages::info(PayrollTexts::madeNotice, this);
+}
+
+void TFPla::pExportarTransferencia()
+{
+    savePendingHeader();
+    m_payroll.requirePayroll();
+    Tfconfigtransferencia dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString path = Messages::service().saveFileName(this, QStringLiteral("Guardar archivo de transferencia"),
+                                                          QString(), QStringLiteral("Formato Excel (*.CSV)"));
+    if (path.isEmpty())
+        return;
+    const QString file = QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".CSV") : path;
+    PayrollOps::writeBankTransferFile(m_payroll, dialog.debitAccount(), dialog.payDate(), file, &m_transferReference);
+}
+
+void TFPla::pGenerarBono14()
+{
+    savePendingHeader();
+    switch (PayrollOps::checkBono14Generation(m_payroll)) {
+    case PayrollOps::GenerationCheck::NoPayroll:
+        Messages::info(PayrollTexts::addPayrollFirst, this);
+        return;
+    case PayrollOps::GenerationCheck::HasLines:
+        Messages::error(PayrollTexts::linesAlreadyEntered, this);
+        return;
+    case PayrollOps::GenerationCheck::Ready:
+        break;
+    }
+    PayrollOps::prepareBono14Header(m_payroll);
+    QList<PayrollOps::DepartmentRow> rows;
+    if (!Tfseldepto::choose(m_payroll, this, &rows))
+        return;
+    if (!std::any_of(rows.begin(), rows.end(), [](const PayrollOps::DepartmentRow &r) { return r.checked; }))
+        throw UserError(PayrollTexts::noDepartment);
+    if (!Tffechasbono14::choose(m_payroll, this))
+        return;
+    {
+        BulkProgress progress(PayrollTexts::waitLabel, rows.size());
+        PayrollOps::generateBono14(m_payroll, rows, progress.reporter());
+    }
+    m_pages->setCurrentIndex(LinesPage);
+}
+
+void TFPla::pGenerarAguinaldo()
+{
+    savePendingHeader();
+    switch (PayrollOps::checkGeneration(m_payroll)) {
+    case PayrollOps::GenerationCheck::NoPayroll:
+        Messages::info(PayrollTexts::addPayrollFirst, this);
+        return;
+    case PayrollOps::GenerationCheck::HasLines:
+        Messages::error(PayrollTexts::linesAlreadyEntered, this);
+        return;
+    case PayrollOps::GenerationCheck::Ready:
+        break;
+    }
+    QList<PayrollOps::DepartmentRow> rows;
+    if (!Tfseldepto::choose(m_payroll, this, &rows))
+        return;
+    if (!std::any_of(rows.begin(), rows.end(), [](const PayrollOps::DepartmentRow &r) { return r.checked; }))
+        throw UserError(PayrollTexts::noDepartment);
+    PayrollOps::prepareAguinaldoHeader(m_payroll);
+    {
+        BulkProgress progress(PayrollTexts::generatingLabel, rows.size());
+        PayrollOps::generateAguinaldo(m_payroll, rows, progress.reporter());
+    }
+    m_pages->setCurrentIndex(LinesPage);
+}
+
+void TFPla::pRecalcularBono14()
+{
+    savePendingHeader();
+    m_payroll.requirePayroll();
+    BulkProgress progress(PayrollTexts::updatingLabel, m_payroll.DPla.recordCount());
+    PayrollOps::recalculateBono14(m_payroll, progress.reporter());
+}
+
+void TFPla::pRecalcularBono14Seleccionado()
+{
+    savePendingHeader();
+    m_payroll.requirePayroll();
+    Dataset &lines = m_payroll.DPla;
+    if (!lines.isOpen() || lines.isEmpty())
+        throw UserError(PayrollTexts::noCurrentLine);
+    PayrollOps::recalculateBono14Line(m_payroll, lines.value(QStringLiteral("DETPLAID")).toInt());
+}
+
+void TFPla::pDetalleAguinaldo()
+{
+    Tfdetalleaguinaldo dialog(m_payroll, this);
+    dialog.exec();
 }
 
 QWidget *TFPla::buildInclusionPanel()
