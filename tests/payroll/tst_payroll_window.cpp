@@ -358,7 +358,7 @@ void TestPayrollWindow::printActionsOnAnEmptyPayroll_data()
     for (int a = TFPla::PrintFormat1; a <= TFPla::PrintSelectedReceipt; ++a)
         QTest::addRow("print %d", a) << a << none;
     // The Bono 14 base asks for a Bono 14 payroll, lines or not.
-    QTest::newRow("bono 14 base") << int(TFPla::PrintBono14Base) << PayrollTexts::notBono14Print;
+    QTest::newRow("bono 14 base") << int(TFPla::PrintBono14Base) << Messages::withFullStop(PayrollTexts::notBono14Print);
 }
 
 void TestPayrollWindow::printActionsOnAnEmptyPayroll()

@@ -88,6 +88,8 @@ QWidget *TFPla::buildLinesPage()
     auto *body = new QHBoxLayout;
     m_grid = new tDBGrid7(page);
     setupPayrollLinesGrid(m_grid, &m_payroll.DPla);
+    // Enter opens the receipt here instead of moving on, as the control preparation would make it.
+    m_grid->setTag(1);
     m_grid->installEventFilter(this);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { run([this] { pModificarRecibo(); }); });
     body->addWidget(m_grid, 1);
