@@ -5,7 +5,11 @@
 #include "payroll/data/payroll_demo.h"
 #include "payroll/data/payroll_operations.h"
 #include "payroll/data/payroll_texts.h"
+#include "app/kit/year_chooser.h"
+#include "payroll/data/accounting_link.h"
+#include "payroll/windows/bank_transfer_dialog.h"
 #include "payroll/windows/copy_columns_dialog.h"
+#include "payroll/windows/ledrix_dialog.h"
 #include "payroll/windows/department_selection_dialog.h"
 #include "payroll/windows/payroll_category_dialog.h"
 #include "payroll/windows/payroll_selection_dialog.h"
@@ -32,6 +36,7 @@
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -66,6 +71,9 @@ private slots:
     void lineOperationsNeedRightEight();
     void reopensOnTheLastPayroll();
     void bono14PanelOnlyForBono14();
+    void bankFileReferencesRunOn();
+    void yearRecomputationFromTheMaintenanceWindow();
+    void accountingLinkDialogStaysOpen();
 
 private:
     void signIn(const QString &user, const QString &password);
@@ -541,6 +549,109 @@ void TestPayrollWindow::bono14PanelOnlyForBono14()
     QVERIFY(w->inclusionPanel()->isVisible());
     QVERIFY(w->lineAction(QStringLiteral("Recalcular Bono 14"))->isVisible());
     PayrollOps::deletePayroll(Payroll());
+}
+
+void TestPayrollWindow::bankFileReferencesRunOn()
+{
+    TFPla *w = openWindow();
+    QVERIFY(w);
+    const int idpla = payrollWithLines();
+    const int lines = lineCount(idpla);
+    QTemporaryDir dir;
+    QStringList references;
+    for (const QString &name : {QStringLiteral("primero.CSV"), QStringLiteral("segundo.CSV")}) {
+        onModal([](QWidget *modal) {
+            auto *dialog = qobject_cast<Tfconfigtransferencia *>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->payDate(), QDate::currentDate());
+            QTest::keyClicks(dialog->accountBox(), QStringLiteral("3-099-12345-6"));
+            QTest::mouseClick(dialog->btnAceptar, Qt::LeftButton);
+        });
+        m_messages->fileAnswers = {dir.filePath(name)};
+        w->lineAction(QStringLiteral("Exportar a excel"))->trigger();
+        QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> rows = file.readAll().split('\n');
+        QVERIFY(rows.size() >= lines + 2);
+        QVERIFY(rows.at(1).startsWith("\"3-099-12345-6\""));
+        for (int r = 1; r <= lines; ++r)
+            references << QString::fromLatin1(rows.at(r).split(',').value(3)).remove(QLatin1Char('"'));
+    }
+    // One window numbers its transfers on from export to export.
+    QCOMPARE(references.size(), 2 * lines);
+    for (int i = 0; i < references.size(); ++i)
+        QCOMPARE(references[i], QString::number(i + 1));
+    QCOMPARE(w->transferReference(), 2 * lines);
+    PayrollOps::deletePayroll(Payroll());
+}
+
+void TestPayrollWindow::yearRecomputationFromTheMaintenanceWindow()
+{
+    const int idpla = payrollWithLines();
+    const int line = scalar(QStringLiteral("SELECT MIN(DETPLAID) FROM detpla WHERE PLAID = %1").arg(idpla)).toInt();
+    const double net = scalar(QStringLiteral("SELECT onet FROM detpla WHERE DETPLAID = %1").arg(line)).toDouble();
+    QSqlQuery q(m_c->db());
+    QVERIFY(q.exec(QStringLiteral("UPDATE detpla SET onet = 1 WHERE DETPLAID = %1").arg(line)));
+    QVERIFY(PayrollOps::toggleHistorical(Payroll()));
+
+    m_main->runCommand(QStringLiteral("Actualizaciones"));
+    QMdiSubWindow *frame = m_main->findChildWindow(QStringLiteral("Actualizaciones varias"));
+    QVERIFY(frame);
+    auto *maintenance = frame->widget();
+    const auto buttons = maintenance->findChildren<QPushButton *>(QStringLiteral("Button7"));
+    QCOMPARE(buttons.size(), 1);
+    onModal([](QWidget *modal) {
+        auto *years = qobject_cast<Tfselanio2 *>(modal);
+        QVERIFY(years);
+        QCOMPARE(years->selectedYear(), QDate::currentDate().year());
+        QTest::mouseClick(years->btnAceptar, Qt::LeftButton);
+    });
+    QTest::mouseClick(buttons.first(), Qt::LeftButton);
+    QCOMPARE(m_messages->texts().value(1), PayrollTexts::madeNotice);
+    // The historical payroll's line is computed again, and the payroll stays closed.
+    QCOMPARE(scalar(QStringLiteral("SELECT onet FROM detpla WHERE DETPLAID = %1").arg(line)).toDouble(), net);
+    QCOMPARE(scalar(QStringLiteral("SELECT Operado FROM pla WHERE IDPLA = %1").arg(idpla)).toInt(), 1);
+    QVERIFY(!Payroll().Actualizando);
+    PayrollOps::loadPayroll(Payroll(), idpla);
+    QVERIFY(!PayrollOps::toggleHistorical(Payroll()));
+    PayrollOps::deletePayroll(Payroll());
+}
+
+void TestPayrollWindow::accountingLinkDialogStaysOpen()
+{
+    const QString rows = QStringLiteral("SELECT COUNT(*) FROM ledrix_config");
+    const int before = scalar(rows).toInt();
+    bool checked = false;
+    onModal([this, &checked](QWidget *modal) {
+        auto *dialog = qobject_cast<Tfconfigledrix *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Configuración de Ledrix"));
+        QLineEdit *password = dialog->box(QStringLiteral("ledrix_password"));
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QCOMPARE(dialog->box(QStringLiteral("ledrix_usuario"))->echoMode(), QLineEdit::Password);
+        dialog->box(QStringLiteral("ledrix_servidor"))->setFocus();
+        QTest::keyClicks(dialog->box(QStringLiteral("ledrix_servidor")), QStringLiteral("127.0.0.1"));
+        QTest::keyClicks(dialog->box(QStringLiteral("ledrix_puerto")), QStringLiteral("1"));
+        password->setFocus();
+        QTest::keyClicks(password, QStringLiteral("secreto"));
+        // An unreachable server: the fixed text only, and the dialog stays.
+        QTest::mouseClick(dialog->testButton(), Qt::LeftButton);
+        QCOMPARE(m_messages->texts(), QStringList{Messages::withFullStop(AccountingLink::connectionFailed)});
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(scalar(QStringLiteral("SELECT ledrix_password FROM ledrix_config ORDER BY codconfig DESC LIMIT 1")).toString(),
+                 QStringLiteral("secreto"));
+        QTest::keyClicks(dialog->box(QStringLiteral("ledrix_database")), QStringLiteral("contable"));
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->box(QStringLiteral("ledrix_database"))->text(), QString());
+        checked = true;
+        dialog->reject();
+    });
+    m_main->runCommand(QStringLiteral("acConfigLedrix"));
+    QVERIFY(checked);
+    QCOMPARE(scalar(rows).toInt(), before == 0 ? 1 : before);
 }
 
 QTEST_MAIN(TestPayrollWindow)
