@@ -204,14 +204,20 @@ int main(int argc, char *argv[])
         if (!mainWindow.hasCommand(name))
             continue;
         if (name == QLatin1String("acConfigLedrix")) {
-            // A modal dialog: pictured and closed from inside its own loop.
-            QTimer::singleShot(400, [name] {
+            // A modal dialog (or its refusal): pictured and closed from inside its own loop.
+            QTimer closer;
+            closer.setInterval(500);
+            QObject::connect(&closer, &QTimer::timeout, [&closer, name] {
                 if (QWidget *dialog = QApplication::activeModalWidget()) {
+                    closer.stop();
                     save(dialog, name);
                     dialog->close();
+                    closer.start();
                 }
             });
+            closer.start();
             mainWindow.runCommand(name);
+            closer.stop();
             settle();
             continue;
         }
