@@ -43,6 +43,15 @@ QList<QPair<QString, QString>> payrollLineColumns()
     };
 }
 
+namespace {
+// Amounts as the receipts print them; the copy to the clipboard takes the plain values.
+const QString kMoney = QStringLiteral("###,###,##0.00;(###,###,##0.00);   -   ");
+const QStringList kTextColumns{QStringLiteral("bPersonal"), QStringLiteral("bCuenta"), QStringLiteral("cNota"),
+                               QStringLiteral("Altas"), QStringLiteral("FechaAltas")};
+const QStringList kCountColumns{QStringLiteral("HorasExtras"), QStringLiteral("PerBase"), QStringLiteral("PerTrab"),
+                                QStringLiteral("Linea"), QStringLiteral("DETPLAID"), QStringLiteral("PERSONAL")};
+}
+
 void setupPayrollLinesGrid(tDBGrid7 *grid, Dataset *lines)
 {
     grid->setObjectName(QStringLiteral("gridLineas"));
@@ -54,10 +63,14 @@ void setupPayrollLinesGrid(tDBGrid7 *grid, Dataset *lines)
             grid->addColumn(field, title, 45, Qt::AlignCenter, QColor(255, 236, 179), QColor(128, 0, 0));
             continue;
         }
+        const bool amount = !kTextColumns.contains(field) && !kCountColumns.contains(field);
+        if (amount)
+            lines->setDisplayFormat(field, kMoney);
         const int width = field == QLatin1String("bPersonal") ? 230
                           : field == QLatin1String("cNota")   ? 180
-                          : field == QLatin1String("bCuenta") ? 110
-                                                              : -1;
+                          : kTextColumns.contains(field)      ? 100
+                          : amount                            ? 88
+                                                              : 62;
         grid->addColumn(field, title, width);
     }
     grid->setShowFilter(true);

@@ -79,6 +79,7 @@ QWidget *TFPla::buildConfigPage()
     // Left: what the payroll is.
     auto *left = new QVBoxLayout;
     auto *form = new QFormLayout;
+    form->setVerticalSpacing(3);
     form->addRow(QStringLiteral("Código"), boundBox(pla, QStringLiteral("IDPLA"), 80, true));
     form->addRow(QStringLiteral("Fecha"), boundDate(pla, QStringLiteral("FECHA")));
     auto *yearMonth = new QHBoxLayout;
@@ -95,7 +96,7 @@ QWidget *TFPla::buildConfigPage()
     form->addRow(QStringLiteral("Título de la Planilla"), boundBox(pla, QStringLiteral("Titulo_Planilla"), 380));
     auto *nota = new QPlainTextEdit;
     nota->setObjectName(QStringLiteral("meNota"));
-    nota->setFixedSize(380, 70);
+    nota->setFixedSize(380, 52);
     Binders::bind(nota, pla, QStringLiteral("Nota"));
     form->addRow(QStringLiteral("Observaciones adicionales"), nota);
     m_historicalBox = new QCheckBox(QStringLiteral("¿Histórica?"));
@@ -109,6 +110,7 @@ QWidget *TFPla::buildConfigPage()
     left->addLayout(form);
 
     auto *dates = new QFormLayout;
+    dates->setVerticalSpacing(3);
     dates->addRow(QStringLiteral("Fecha inicial Bono/Aguinaldo"), boundDate(pla, QStringLiteral("bono_fecha_inicial")));
     dates->addRow(QStringLiteral("Fecha Final Bono/Aguinaldo"), boundDate(pla, QStringLiteral("bono_fecha_final")));
     left->addLayout(dates);
@@ -134,20 +136,20 @@ QWidget *TFPla::buildConfigPage()
     transfer->addStretch();
     left->addLayout(transfer);
 
-    auto *notice = new QLabel(QStringLiteral(
-        "IMPORTANTE:\nLos cambios en la configuración solo tienen efecto antes de ingresar los recibos.\n"
-        "Si los recibos ya fueron ingresados, haga clic en el botón ACTUALIZAR del área \"Recibos Individuales Planilla\"."));
-    notice->setObjectName(QStringLiteral("lblImportante"));
-    QFont bold = notice->font();
-    bold.setBold(true);
-    notice->setFont(bold);
-    notice->setStyleSheet(QStringLiteral("color: #8b0000;"));
-    left->addWidget(notice);
     left->addStretch();
     columns->addLayout(left);
 
     // Right: how the lines are computed.
     auto *right = new QVBoxLayout;
+    auto *notice = new QLabel(QStringLiteral(
+        "IMPORTANTE:\nLos cambios en la configuración solo tienen efecto antes de ingresar los recibos.\n"
+        "Si ya los ingresó, haga clic en el botón ACTUALIZAR del área \"Recibos Individuales Planilla\"."));
+    notice->setObjectName(QStringLiteral("lblImportante"));
+    QFont bold = notice->font();
+    bold.setBold(true);
+    notice->setFont(bold);
+    notice->setStyleSheet(QStringLiteral("color: #8b0000;"));
+    right->addWidget(notice);
     auto *quotas = new QGroupBox(QStringLiteral("Los % de las Cuotas IGSS para Generar la Planilla son;"));
     auto *q = new QFormLayout(quotas);
     q->addRow(QStringLiteral("El % de Cuota Laboral IGSS es:"), boundBox(pla, QStringLiteral("PorLabIGSS"), 70));
@@ -186,7 +188,8 @@ QWidget *TFPla::buildConfigPage()
     o->addWidget(new QLabel(QStringLiteral("horas")), 1, 2);
     o->addWidget(new QLabel(QStringLiteral("El valor de la Hora Ordinaria se Multiplica por:")), 2, 0);
     o->addWidget(boundBox(pla, QStringLiteral("ExtrasBase"), 60), 2, 1);
-    right->addWidget(overtime);
+    // Under the aguinaldo settings, so that the page shows whole on a laptop screen.
+    left->insertWidget(left->count() - 1, overtime);
     right->addStretch();
     columns->addLayout(right);
     columns->addStretch();
