@@ -1,7 +1,6 @@
 // The payroll window's quota correction page.
 #include "payroll/windows/payroll_window.h"
 
-#include "controls/binders.h"
 #include "payroll/data/payroll_data.h"
 #include "payroll/data/payroll_texts.h"
 #include "payroll/windows/bulk_progress.h"
@@ -13,6 +12,15 @@
 
 namespace {
 
+// Sums of stored cents show as cents, rates as the four decimals the quotas are taken with.
+QString totalText(const Dataset &ds, const QString &field)
+{
+    if (!ds.isOpen() || ds.isEmpty() || !ds.hasField(field))
+        return QString();
+    const bool rate = field.startsWith(QLatin1String("por"));
+    return QString::number(ds.value(field).toDouble(), 'f', rate ? 4 : 2);
+}
+
 QLineEdit *totalBox(Dataset *ds, const QString &field)
 {
     auto *box = new QLineEdit;
@@ -20,7 +28,11 @@ QLineEdit *totalBox(Dataset *ds, const QString &field)
     box->setFixedWidth(110);
     box->setAlignment(Qt::AlignRight);
     box->setReadOnly(true);
-    Binders::bind(box, ds, field);
+    auto show = [box, ds, field] { box->setText(totalText(*ds, field)); };
+    QObject::connect(ds, &Dataset::layoutChanged, box, show);
+    QObject::connect(ds, &Dataset::currentRowChanged, box, show);
+    QObject::connect(ds, &Dataset::rowChanged, box, show);
+    show();
     return box;
 }
 
