@@ -1,6 +1,7 @@
 // A monthly payroll of 5,000 employees in 20 departments through the real payroll rules:
-// the month generator, "update all lines" and listing the lines, against the command-line
-// client inserting the same 5,000 lines as one multi-row INSERT. Before it, the cost of one
+// the month generator, "update all lines", listing the lines, "Ajustar" of a 0.50 labour
+// difference and the Bono 14 generator over twelve monthly payrolls of the same people,
+// against the command-line client inserting the same 5,000 lines as one multi-row INSERT. Before it, the cost of one
 // `pagora-cli planilla lineas` call on a payroll of 150 lines, sign-in included, beside the
 // cost of the password hash alone.
 //   bench_payroll [EMPLOYEES]   (a smaller count for a profiler run)
@@ -26,6 +27,8 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 namespace {
@@ -222,6 +225,59 @@ void cliFigures()
     figure("cli call beyond the hash", call - hash, "ms");
 }
 
+// "Ajustar" on the payroll after its labour difference was brought to 0.50 with cents on
+// other lines; checks that fifty lines took a cent.
+double adjustMilliseconds(TestCompany &company, PayrollData &p, int payroll)
+{
+    PayrollOps::loadPayroll(p, payroll);
+    const double natural = PayrollOps::quotaPage(p).diflab;
+    const int cents = int(std::lround((0.50 - natural) * 100));
+    if (cents != 0)
+        company.exec(QStringLiteral("UPDATE detpla SET aLab = %1 WHERE PLAID = %2 ORDER BY DETPLAID DESC LIMIT %3")
+                         .arg(cents > 0 ? QStringLiteral("-0.01") : QStringLiteral("0.01"))
+                         .arg(payroll)
+                         .arg(std::abs(cents)));
+    PayrollOps::loadPayroll(p, payroll);
+    if (std::abs(PayrollOps::quotaPage(p).diflab - 0.50) > 0.001)
+        throw UserError(QStringLiteral("labour difference %1, not 0.50").arg(PayrollOps::quotaPage(p).diflab));
+    QElapsedTimer t;
+    t.start();
+    const int adjusted = PayrollOps::adjustQuota(p, PayrollOps::Quota::Labour);
+    const double ms = milliseconds(t);
+    if (adjusted != 50)
+        throw UserError(QStringLiteral("%1 lines adjusted for 0.50").arg(adjusted));
+    return ms;
+}
+
+// Twelve monthly "SALARIOS" payrolls, July 2025 to June 2026, copies of the generated one;
+// then the Bono 14 generator over them, every department.
+double bono14Milliseconds(TestCompany &company, PayrollData &p, int payroll, int employees)
+{
+    for (int m = 0; m < 12; ++m) {
+        const QDate first = QDate(2025, 7, 1).addMonths(m);
+        const QDate last = first.addDays(first.daysInMonth() - 1);
+        const int id = company.addPayroll({{QStringLiteral("FECHA"), last.startOfDay()},
+                                           {QStringLiteral("Anio"), last.year()},
+                                           {QStringLiteral("Mes"), last.month()}});
+        company.exec(QStringLiteral("INSERT INTO detpla (PLAID, PERSONAL, iBase, PerBase, PerTrab, FactorBase, "
+                                    "FactorTrabajo, oOrdi, oExtra, oBruto, oLab, Devengado, Deducido, onet) "
+                                    "SELECT %1, PERSONAL, iBase, PerBase, PerTrab, FactorBase, FactorTrabajo, oOrdi, "
+                                    "oExtra, oBruto, oLab, Devengado, Deducido, onet FROM detpla WHERE PLAID = %2")
+                         .arg(id)
+                         .arg(payroll));
+    }
+    PayrollOps::createPayroll(p, QStringLiteral("BONO 14"));
+    PayrollOps::prepareBono14Header(p);
+    PayrollOps::setBonusPeriod(p, QDate(2025, 7, 1), QDate(2026, 6, 30));
+    QElapsedTimer t;
+    t.start();
+    const int lines = PayrollOps::generateBono14(p, PayrollOps::departmentRows(p));
+    const double ms = milliseconds(t);
+    if (lines != employees)
+        throw UserError(QStringLiteral("%1 Bono 14 lines for %2 employees").arg(lines).arg(employees));
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -292,6 +348,11 @@ int main(int argc, char **argv)
         figure("list lines", milliseconds(t), "ms");
         if (listed != lines)
             throw UserError(QStringLiteral("%1 lines listed of %2").arg(listed).arg(lines));
+
+        figure("ajustar 0.50 on all lines", adjustMilliseconds(company, p, payroll), "ms");
+        const double bono14 = bono14Milliseconds(company, p, payroll, employees);
+        figure("generate bono 14 over 12 monthly payrolls", bono14, "ms");
+        figure("bono 14 / month generator", bono14 / generate, "x");
 
         figure("mariadb client insert", client, "ms");
         std::printf("ratio: %.2f\n", generate / client);

@@ -7,6 +7,7 @@
 #include "store/datos1.h"
 #include "store/user_error.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -26,6 +27,8 @@ private slots:
     void badLineValuesChangeNothing_data();
     void badLineValuesChangeNothing();
     void typedDatesOfANewPayroll();
+    void bonusPayrolls();
+    void quotaCentsAndBankFile();
 
 private:
     // Runs one command as this user; out and err collect the lines written.
@@ -82,6 +85,14 @@ void TestDataCommands::badCommandLines_data()
                                                    QStringLiteral("1"), QStringLiteral("--color")};
     QTest::newRow("missing payroll") << QStringList{QStringLiteral("lineas")};
     QTest::newRow("no mode") << QStringList{QStringLiteral("generar"), QStringLiteral("--planilla"), QStringLiteral("1")};
+    QTest::newRow("unknown quota") << QStringList{QStringLiteral("ajustar"), QStringLiteral("--planilla"), QStringLiteral("1"),
+                                                  QStringLiteral("--cuota"), QStringLiteral("isr")};
+    QTest::newRow("bank file without a path")
+        << QStringList{QStringLiteral("transferencia"), QStringLiteral("--planilla"), QStringLiteral("1"),
+                       QStringLiteral("--cuenta"), QStringLiteral("9"), QStringLiteral("--fecha"), QStringLiteral("2026-12-01")};
+    QTest::newRow("impossible period date")
+        << QStringList{QStringLiteral("bono14"), QStringLiteral("--planilla"), QStringLiteral("1"), QStringLiteral("--desde"),
+                       QStringLiteral("31/02/2040")};
     QTest::newRow("field not an input")
         << QStringList{QStringLiteral("editar-recibo"), QStringLiteral("--planilla"), QStringLiteral("1"),
                        QStringLiteral("--recibo"), QStringLiteral("1"), QStringLiteral("onet=5")};
@@ -257,6 +268,104 @@ void TestDataCommands::typedDatesOfANewPayroll()
         QVERIFY2(m_err.first().contains(QStringLiteral("«%1»").arg(c.typed)), qPrintable(m_err.first()));
         QCOMPARE(m_err.first().contains(yearRangeText()), c.yearRefused);
     }
+}
+
+void TestDataCommands::bonusPayrolls()
+{
+    const int department = m_company->addDepartment(QStringLiteral("Bono"));
+    const int employee = m_company->addEmployee({{QStringLiteral("DEPTO"), department}, {QStringLiteral("Sueldos"), 3000.0}});
+    QList<int> regular;
+    for (int m = 0; m < 12; ++m) {
+        const QDate last = QDate(2040, 7, 1).addMonths(m + 1).addDays(-1);
+        const int id = m_company->addPayroll({{QStringLiteral("FECHA"), last.startOfDay()}, {QStringLiteral("Anio"), last.year()},
+                                              {QStringLiteral("Mes"), last.month()}});
+        regular << m_company->addPayrollLine({{QStringLiteral("PLAID"), id}, {QStringLiteral("PERSONAL"), employee},
+                                              {QStringLiteral("oOrdi"), 3000.0}});
+    }
+    const QStringList period{QStringLiteral("--desde"), QStringLiteral("01/07/2040"), QStringLiteral("--hasta"),
+                             QStringLiteral("2041-06-30"), QStringLiteral("--deptos"), QString::number(department)};
+    auto created = [this](const QString &category) {
+        run(QStringLiteral("CAPT"), {QStringLiteral("crear"), QStringLiteral("--categoria"), category, QStringLiteral("--fecha"),
+                                     QStringLiteral("2041-07-15")});
+        return QStringList{QStringLiteral("--planilla"), m_out.value(0)};
+    };
+    auto line = [this](const QStringList &payroll, const QString &column) {
+        return m_company->scalar(QStringLiteral("SELECT %1 FROM detpla WHERE PLAID = :p").arg(column),
+                                 {{QStringLiteral("p"), payroll[1]}});
+    };
+
+    const QStringList regularPayroll = created(QStringLiteral("SALARIOS"));
+    QCOMPARE(run(QStringLiteral("CAPT"), QStringList{QStringLiteral("bono14")} + regularPayroll + period), 1);
+    QCOMPARE(m_err, QStringList{PayrollTexts::notBono14Payroll});
+
+    const QStringList bono = created(QStringLiteral("BONO 14"));
+    QCOMPARE(run(QStringLiteral("CAPT"), QStringList{QStringLiteral("bono14")} + bono + period), 0);
+    QCOMPARE(m_out, QStringList{QStringLiteral("Recibos generados: 1")});
+    QCOMPARE(line(bono, QStringLiteral("iBono14")).toDouble(), 3000.0);
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT DATE(bono_fecha_final) FROM pla WHERE IDPLA = :p"),
+                               {{QStringLiteral("p"), bono[1]}}).toDate(),
+             QDate(2041, 6, 30));
+    QCOMPARE(run(QStringLiteral("CAPT"), QStringList{QStringLiteral("bono14")} + bono + period), 1);
+    QCOMPARE(m_err, QStringList{PayrollTexts::linesAlreadyEntered});
+
+    m_company->exec(QStringLiteral("UPDATE detpla SET bono14_incluir = 'NO' WHERE DETPLAID = %1").arg(regular[0]));
+    QCOMPARE(run(QStringLiteral("GER"), QStringList{QStringLiteral("recalcular-bono14")} + bono), 1);
+    QCOMPARE(m_err, QStringList{TDatos1::rightsRefusal()});
+    QCOMPARE(run(QStringLiteral("CAPT"), QStringList{QStringLiteral("recalcular-bono14")} + bono), 0);
+    QCOMPARE(m_out, QStringList{QStringLiteral("Recibos recalculados: 1")});
+    QCOMPARE(line(bono, QStringLiteral("iBono14")).toDouble(), 2750.0);
+    m_company->exec(QStringLiteral("UPDATE detpla SET bono14_incluir = 'SI' WHERE DETPLAID = %1").arg(regular[0]));
+    QCOMPARE(run(QStringLiteral("CAPT"), QStringList{QStringLiteral("recalcular-bono14"), QStringLiteral("--recibo"),
+                                                     line(bono, QStringLiteral("DETPLAID")).toString()}
+                                             + bono),
+             0);
+    QCOMPARE(line(bono, QStringLiteral("iBono14")).toDouble(), 3000.0);
+
+    const QStringList aguinaldo = created(QStringLiteral("AGUINALDO 50%"));
+    QCOMPARE(run(QStringLiteral("CAPT"), QStringList{QStringLiteral("aguinaldo")} + aguinaldo + period), 0);
+    QCOMPARE(line(aguinaldo, QStringLiteral("iAguinaldo")).toDouble(), 1500.0);
+}
+
+void TestDataCommands::quotaCentsAndBankFile()
+{
+    const int department = m_company->addDepartment(QStringLiteral("Cuotas"));
+    for (const char *name : {"A, Uno", "B, \"Dos\"", "C, Trés"})
+        m_company->addEmployee({{QStringLiteral("DEPTO"), department}, {QStringLiteral("Sueldos"), 1000.10},
+                                {QStringLiteral("nombres"), QString::fromUtf8(name)}, {QStringLiteral("NoCuenta"), QStringLiteral("55")}});
+    run(QStringLiteral("CAPT"), {QStringLiteral("crear"), QStringLiteral("--fecha"), QStringLiteral("2042-01-31")});
+    const QStringList payroll{QStringLiteral("--planilla"), m_out.value(0)};
+    QCOMPARE(run(QStringLiteral("CAPT"), QStringList{QStringLiteral("generar"), QStringLiteral("--mensual"),
+                                                     QStringLiteral("--deptos"), QString::number(department)}
+                                             + payroll),
+             0);
+    const QString adjusted = QStringLiteral("SELECT SUM(aLab) FROM detpla WHERE PLAID = :p");
+    QCOMPARE(run(QStringLiteral("GER"), QStringList{QStringLiteral("ajustar"), QStringLiteral("--cuota"), QStringLiteral("lab")}
+                                            + payroll),
+             1);
+    QCOMPARE(m_err, QStringList{TDatos1::rightsRefusal()});
+    QCOMPARE(run(QStringLiteral("CAPT"), QStringList{QStringLiteral("ajustar"), QStringLiteral("--cuota"), QStringLiteral("lab")}
+                                             + payroll),
+             0);
+    QCOMPARE(m_out, QStringList{QStringLiteral("Recibos ajustados: 1; diferencia: 0.00")});
+    QCOMPARE(m_company->scalar(adjusted, {{QStringLiteral("p"), payroll[1]}}).toDouble(), 0.01);
+    QCOMPARE(run(QStringLiteral("CAPT"), QStringList{QStringLiteral("eliminar-ajustes")} + payroll), 0);
+    QCOMPARE(m_company->scalar(adjusted, {{QStringLiteral("p"), payroll[1]}}).toDouble(), 0.0);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("banco.csv"));
+    QCOMPARE(run(QStringLiteral("CAPT"), QStringList{QStringLiteral("transferencia"), QStringLiteral("--cuenta"),
+                                                     QStringLiteral("77"), QStringLiteral("--fecha"),
+                                                     QStringLiteral("01/12/2041"), QStringLiteral("--salida"), path}
+                                             + payroll),
+             0);
+    QCOMPARE(m_out, QStringList{QStringLiteral("Recibos en el archivo: 3")});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.endsWith("\"\",\"\",\"\",\"\",\"=suma(E2:E4)\"\r\n"));
+    QVERIFY(bytes.contains("\"B, \"\"Dos\"\"\"\r\n"));
+    QVERIFY(bytes.contains("\"C, Tr\xE9s\"\r\n"));
+    QVERIFY(bytes.contains("\"77\",\"55\",\"01/12/2041\",\"1\",\"Q"));
 }
 
 QTEST_GUILESS_MAIN(TestDataCommands)

@@ -30,6 +30,7 @@ private slots:
     void storedCentsAreTheArithmetic_data();
     void storedCentsAreTheArithmetic();
     void eachMonthPaysThePeopleOfThatMonth();
+    void bono14OfJuly();
     void aLaterRunLeavesThePayrollsAlone();
     void novemberReceiptsShowWhatIsStored();
 
@@ -104,7 +105,7 @@ void TestDemoPayrolls::aYearOfMonthlyPayrolls()
     QSqlQuery q(m_c->db());
     QVERIFY(q.exec(QStringLiteral("SELECT Anio, Mes, CODCATEGORIA, Operado, hechopor, aprobado, verifContabilidad, "
                                   "verifAuditoria, PorPatIGSS, (SELECT COUNT(*) FROM detpla WHERE PLAID = IDPLA) "
-                                  "FROM pla ORDER BY FECHA")));
+                                  "FROM pla WHERE CODCATEGORIA = 'SALARIOS' ORDER BY FECHA")));
     int month = 0;
     while (q.next()) {
         ++month;
@@ -143,7 +144,10 @@ void TestDemoPayrolls::storedCentsAreTheArithmetic()
     QFETCH(QString, condition);
     const QHash<int, PayrollHeaderSettings> settings = headers();
     QSqlQuery q(m_c->db());
-    QVERIFY(q.exec(QStringLiteral("SELECT DETPLAID, PLAID FROM detpla WHERE %1 ORDER BY DETPLAID").arg(condition)));
+    // The regular payrolls; the Bono 14 lines are checked against their period's sums apart.
+    QVERIFY(q.exec(QStringLiteral("SELECT DETPLAID, PLAID FROM detpla WHERE %1 AND PLAID IN "
+                                  "(SELECT IDPLA FROM pla WHERE CODCATEGORIA = 'SALARIOS') ORDER BY DETPLAID")
+                       .arg(condition)));
     int checked = 0;
     while (q.next()) {
         const int detplaid = q.value(0).toInt();
@@ -187,6 +191,29 @@ void TestDemoPayrolls::eachMonthPaysThePeopleOfThatMonth()
              0);
 }
 
+void TestDemoPayrolls::bono14OfJuly()
+{
+    const QString bono14 = QStringLiteral("SELECT IDPLA FROM pla WHERE CODCATEGORIA = 'BONO 14'");
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) AS b").arg(bono14)).toInt(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT CONCAT_WS('|', DATE(FECHA), DATE(bono_fecha_inicial), DATE(bono_fecha_final), "
+                                   "PorLabIGSS, PlanillaBono, Operado) FROM pla WHERE CODCATEGORIA = 'BONO 14'"))
+                 .toString(),
+             QStringLiteral("2026-07-15|2025-07-01|2026-06-30|0|1|0"));
+    const QString lines = QStringLiteral("SELECT COUNT(*) FROM detpla d JOIN pers e ON e.CODEMP = d.PERSONAL "
+                                         "WHERE d.PLAID = (%1)").arg(bono14);
+    QVERIFY(scalar(lines).toInt() > 100);
+    QCOMPARE(scalar(lines + QStringLiteral(" AND e.FechaIngreso > '2026-07-15'")).toInt(), 0);
+    // Each Bono 14 is the employee's ordinary pay of January to June over twelve (the demo has
+    // no payroll before January), to the half cent that separates the rounding rules.
+    QCOMPARE(scalar(lines + QStringLiteral(
+                        " AND ABS(d.iBono14 - (SELECT IFNULL(SUM(r.oOrdi), 0) FROM detpla r JOIN pla rp ON rp.IDPLA = r.PLAID "
+                        "WHERE r.PERSONAL = d.PERSONAL AND rp.CODCATEGORIA = 'SALARIOS' AND rp.FECHA <= '2026-06-30' "
+                        "AND r.bono14_incluir = 'SI') / 12) > 0.0051"))
+                 .toInt(),
+             0);
+    QVERIFY(scalar(lines + QStringLiteral(" AND d.iBono14 > 0")).toInt() > 100);
+}
+
 void TestDemoPayrolls::aLaterRunLeavesThePayrollsAlone()
 {
     const int lines = scalar(QStringLiteral("SELECT COUNT(*) FROM detpla")).toInt();
@@ -197,7 +224,7 @@ void TestDemoPayrolls::aLaterRunLeavesThePayrollsAlone()
         [&filledAgain](const ConnectionSettings &, const Progress &) { filledAgain = true; });
     QVERIFY(report.failures.isEmpty());
     QVERIFY(!filledAgain);
-    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM pla")).toInt(), PayrollDemo::lastMonth);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM pla")).toInt(), PayrollDemo::lastMonth + 1);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM detpla")).toInt(), lines);
     QCOMPARE(scalar(QStringLiteral("SELECT SUM(onet) FROM detpla")).toDouble(), net);
 }

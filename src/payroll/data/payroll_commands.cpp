@@ -56,6 +56,15 @@ const QHash<QString, QSet<QString>> &optionsByCommand()
         {QStringLiteral("firmar"), payroll + QSet<QString>{QStringLiteral("--como")}},
         {QStringLiteral("historica"), payroll},
         {QStringLiteral("lineas"), payroll},
+        {QStringLiteral("bono14"),
+         payroll + QSet<QString>{QStringLiteral("--desde"), QStringLiteral("--hasta"), QStringLiteral("--deptos")}},
+        {QStringLiteral("aguinaldo"),
+         payroll + QSet<QString>{QStringLiteral("--desde"), QStringLiteral("--hasta"), QStringLiteral("--deptos")}},
+        {QStringLiteral("recalcular-bono14"), payroll + QSet<QString>{QStringLiteral("--recibo")}},
+        {QStringLiteral("ajustar"), payroll + QSet<QString>{QStringLiteral("--cuota")}},
+        {QStringLiteral("eliminar-ajustes"), payroll},
+        {QStringLiteral("transferencia"),
+         payroll + QSet<QString>{QStringLiteral("--cuenta"), QStringLiteral("--fecha"), QStringLiteral("--salida")}},
     };
     return table;
 }
@@ -254,12 +263,9 @@ int findCommand(PayrollData &p, const Command &c, const Io &io)
     return 0;
 }
 
-int generateCommand(PayrollData &p, const Command &c, const Io &io)
+// The department rows of the generators: all of them, or those of --deptos (each must exist).
+QList<PayrollOps::DepartmentRow> chosenDepartments(PayrollData &p, const Command &c)
 {
-    const bool month = c.options.contains(QStringLiteral("--mensual"));
-    const bool half = c.options.contains(QStringLiteral("--quincenal"));
-    if (month == half)
-        throw UsageError(QStringLiteral("Indique --mensual o --quincenal."));
     QList<PayrollOps::DepartmentRow> rows = PayrollOps::departmentRows(p);
     if (c.options.contains(QStringLiteral("--deptos"))) {
         const QList<int> chosen = numbers(c, QStringLiteral("--deptos"));
@@ -269,9 +275,96 @@ int generateCommand(PayrollData &p, const Command &c, const Io &io)
         for (PayrollOps::DepartmentRow &r : rows)
             r.checked = chosen.contains(r.id);
     }
+    return rows;
+}
+
+void refuseGeneration(PayrollOps::GenerationCheck check)
+{
+    if (check == PayrollOps::GenerationCheck::NoPayroll)
+        throw UserError(PayrollTexts::addPayrollFirst);
+    if (check == PayrollOps::GenerationCheck::HasLines)
+        throw UserError(PayrollTexts::linesAlreadyEntered);
+}
+
+int generateCommand(PayrollData &p, const Command &c, const Io &io)
+{
+    const bool month = c.options.contains(QStringLiteral("--mensual"));
+    const bool half = c.options.contains(QStringLiteral("--quincenal"));
+    if (month == half)
+        throw UsageError(QStringLiteral("Indique --mensual o --quincenal."));
+    const QList<PayrollOps::DepartmentRow> rows = chosenDepartments(p, c);
     const int created = PayrollOps::generateLines(
         p, month ? PayrollOps::GenerationMode::Month : PayrollOps::GenerationMode::HalfMonth, rows);
     io.out(QStringLiteral("Recibos generados: %1").arg(created));
+    return 0;
+}
+
+// --desde/--hasta replace the header's bonus period; one alone keeps the other date.
+void bonusPeriod(PayrollData &p, const Command &c)
+{
+    const bool from = c.options.contains(QStringLiteral("--desde"));
+    const bool to = c.options.contains(QStringLiteral("--hasta"));
+    if (!from && !to)
+        return;
+    PayrollOps::setBonusPeriod(p, from ? date(c, QStringLiteral("--desde")) : p.bonusPeriodStart(),
+                               to ? date(c, QStringLiteral("--hasta")) : p.bonusPeriodEnd());
+}
+
+// The window's order: the checks, the header, the departments, the period, the lines.
+int bonusCommand(PayrollData &p, const Command &c, const Io &io, bool bono14)
+{
+    if (c.options.contains(QStringLiteral("--desde")))
+        date(c, QStringLiteral("--desde"));
+    if (c.options.contains(QStringLiteral("--hasta")))
+        date(c, QStringLiteral("--hasta"));
+    refuseGeneration(bono14 ? PayrollOps::checkBono14Generation(p) : PayrollOps::checkGeneration(p));
+    const QList<PayrollOps::DepartmentRow> rows = chosenDepartments(p, c);
+    if (rows.isEmpty() || std::none_of(rows.cbegin(), rows.cend(), [](const auto &r) { return r.checked; }))
+        throw UserError(PayrollTexts::noDepartment);
+    if (bono14)
+        PayrollOps::prepareBono14Header(p);
+    else
+        PayrollOps::prepareAguinaldoHeader(p);
+    bonusPeriod(p, c);
+    const int created = bono14 ? PayrollOps::generateBono14(p, rows) : PayrollOps::generateAguinaldo(p, rows);
+    io.out(QStringLiteral("Recibos generados: %1").arg(created));
+    return 0;
+}
+
+int recalculateCommand(PayrollData &p, const Command &c, const Io &io)
+{
+    if (c.options.contains(QStringLiteral("--recibo"))) {
+        const int line = number(c, QStringLiteral("--recibo"));
+        PayrollOps::recalculateBono14Line(p, line);
+        io.out(QStringLiteral("Recibo %1 recalculado.").arg(line));
+        return 0;
+    }
+    io.out(QStringLiteral("Recibos recalculados: %1").arg(PayrollOps::recalculateBono14(p)));
+    return 0;
+}
+
+int adjustCommand(PayrollData &p, const Command &c, const Io &io)
+{
+    PayrollOps::Quota quota;
+    if (!PayrollOps::parseQuota(c.options.value(QStringLiteral("--cuota")), &quota))
+        throw UsageError(QStringLiteral("Indique --cuota lab, pat, irtra o intecap."));
+    const int adjusted = PayrollOps::adjustQuota(p, quota);
+    io.out(QStringLiteral("Recibos ajustados: %1; diferencia: %2")
+               .arg(adjusted)
+               .arg(PayrollOps::quotaPage(p).difference(quota), 0, 'f', 2));
+    return 0;
+}
+
+int transferCommand(PayrollData &p, const Command &c, const Io &io)
+{
+    for (const char *option : {"--cuenta", "--fecha", "--salida"})
+        if (c.options.value(QLatin1String(option)).trimmed().isEmpty())
+            throw UsageError(QStringLiteral("Falta la opción %1.").arg(QLatin1String(option)));
+    int reference = 0;
+    const int rows = PayrollOps::writeBankTransferFile(p, c.options.value(QStringLiteral("--cuenta")),
+                                                       date(c, QStringLiteral("--fecha")),
+                                                       c.options.value(QStringLiteral("--salida")), &reference);
+    io.out(QStringLiteral("Recibos en el archivo: %1").arg(rows));
     return 0;
 }
 
@@ -385,6 +478,18 @@ int dispatch(PayrollData &p, const Command &c, const Io &io)
                    .arg(historical ? PayrollTexts::stateHistorical : PayrollTexts::stateEditing));
         return 0;
     }
+    if (c.name == u"bono14" || c.name == u"aguinaldo")
+        return bonusCommand(p, c, io, c.name == u"bono14");
+    if (c.name == u"recalcular-bono14")
+        return recalculateCommand(p, c, io);
+    if (c.name == u"ajustar")
+        return adjustCommand(p, c, io);
+    if (c.name == u"eliminar-ajustes") {
+        io.out(QStringLiteral("Recibos sin ajustes: %1").arg(PayrollOps::removeAdjustments(p)));
+        return 0;
+    }
+    if (c.name == u"transferencia")
+        return transferCommand(p, c, io);
     return linesCommand(p, io);
 }
 
@@ -454,6 +559,17 @@ QString usage()
         "  firmar           Firma la planilla: --planilla N --como gerencia|contabilidad|auditoria\n"
         "  historica        Cierra o reabre la planilla: --planilla N\n"
         "  lineas           Escribe los recibos con sus datos y resultados como CSV: --planilla N\n"
+        "  bono14           Genera los recibos de una planilla \"BONO 14\": --planilla N\n"
+        "                   [--desde F --hasta F] (período del bono) [--deptos N,N,...]\n"
+        "  aguinaldo        Genera los recibos de aguinaldo: --planilla N [--desde F --hasta F]\n"
+        "                   [--deptos N,N,...]\n"
+        "  recalcular-bono14 Vuelve a calcular el bono 14 de todos los recibos, o de uno con\n"
+        "                   --recibo N: --planilla N\n"
+        "  ajustar          Reparte los centavos de diferencia de una cuota: --planilla N\n"
+        "                   --cuota lab|pat|irtra|intecap\n"
+        "  eliminar-ajustes Quita los ajustes de centavos de todos los recibos: --planilla N\n"
+        "  transferencia    Escribe el archivo de transferencia bancaria: --planilla N\n"
+        "                   --cuenta CUENTA --fecha F --salida ARCHIVO.csv\n"
         "\n"
         "Opciones comunes:\n"
         "  --servidor HOST, --puerto N, --base NOMBRE   Base de datos de la empresa.\n"

@@ -529,6 +529,11 @@ void PayrollData::DPlaAfterScroll(Dataset &)
 
 double PayrollData::bono14OrdinarySum(int employee, const QDate &from, const QDate &to)
 {
+    if (m_knownSums && from == m_knownFrom && to == m_knownTo) {
+        const auto known = m_knownSums->constFind(employee);
+        if (known != m_knownSums->constEnd())
+            return known.value();
+    }
     qpromsal.close();
     qpromsal.setParams({{QStringLiteral("personal"), employee},
                         {QStringLiteral("pfe"), dateParam(from)},
@@ -556,9 +561,42 @@ AguinaldoSums PayrollData::aguinaldoSums(int employee, const QDate &from, const 
     return s;
 }
 
+QHash<int, double> PayrollData::bono14OrdinarySums(int department, const QDate &from, const QDate &to)
+{
+    // The same lines as qpromsal, for every employee of the department at once.
+    Dataset sums(db(), QStringLiteral("SELECT pers.CODEMP, IFNULL(SUM(detpla.oOrdi), 0) AS total FROM pers "
+                                      "LEFT JOIN (detpla INNER JOIN pla ON pla.IDPLA = detpla.PLAID "
+                                      "AND pla.CODCATEGORIA = 'SALARIOS' AND ")
+                           + inBonusPeriod
+                           + QStringLiteral(") ON detpla.PERSONAL = pers.CODEMP AND detpla.bono14_incluir = 'SI' "
+                                            "WHERE pers.DEPTO = :depto GROUP BY pers.CODEMP"));
+    sums.setReadOnly(true);
+    sums.setParams({{QStringLiteral("depto"), department},
+                    {QStringLiteral("pfe"), dateParam(from)},
+                    {QStringLiteral("ufe"), dateParam(to)}});
+    sums.open();
+    QHash<int, double> out;
+    for (sums.first(); !sums.eof(); sums.next())
+        out.insert(integer(sums, "CODEMP"), num(sums, "total"));
+    return out;
+}
+
+KnownBono14Sums::KnownBono14Sums(PayrollData &p, const QHash<int, double> &sums, const QDate &from, const QDate &to)
+    : m_p(p)
+{
+    m_p.m_knownSums = &sums;
+    m_p.m_knownFrom = from;
+    m_p.m_knownTo = to;
+}
+
+KnownBono14Sums::~KnownBono14Sums()
+{
+    m_p.m_knownSums = nullptr;
+}
+
 void PayrollData::reopenBonusInclusion()
 {
-    if (!db().isOpen())
+    if (!db().isOpen() || m_knownSums)
         return;
     qincbono14.close();
     const int employee = DPla.isOpen() && !DPla.isEmpty() ? integer(DPla, "PERSONAL") : 0;

@@ -4,6 +4,7 @@
 #include "store/dataset.h"
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -90,6 +91,9 @@ public:
     double bono14OrdinarySum(int employee, const QDate &from, const QDate &to);
     // The five aguinaldo sums of the employee's "SALARIOS" lines dated in [from, to] (qagui2).
     PayrollCalc::AguinaldoSums aguinaldoSums(int employee, const QDate &from, const QDate &to);
+    // The Bono 14 sums of every employee of one department (0 for one without lines), in one
+    // query: what a generator reads once per department instead of once per employee.
+    QHash<int, double> bono14OrdinarySums(int department, const QDate &from, const QDate &to);
     // Reopens qincbono14 on the employee of the current line and the header's bonus period.
     void reopenBonusInclusion();
 
@@ -116,6 +120,7 @@ public:
     bool hasRight(int right, bool showMessage) const;   // Datos1's DetPermiso
 
 private:
+    friend class KnownBono14Sums;
     void setupHeader();
     void setupLines();
     void setupQueries();
@@ -124,6 +129,22 @@ private:
     PayrollCalc::PayrollLineSave lineSave(Dataset &line);
 
     TDatos1 &m_datos;
+    const QHash<int, double> *m_knownSums = nullptr;
+    QDate m_knownFrom, m_knownTo;
+};
+
+// While alive (a Bono 14 generator's department), bono14OrdinarySum takes the sums of these
+// employees for this period from `sums` instead of asking the server, and the inclusion
+// panel is not refreshed line by line; the lines are reopened afterwards.
+class KnownBono14Sums {
+public:
+    KnownBono14Sums(PayrollData &p, const QHash<int, double> &sums, const QDate &from, const QDate &to);
+    ~KnownBono14Sums();
+    KnownBono14Sums(const KnownBono14Sums &) = delete;
+    KnownBono14Sums &operator=(const KnownBono14Sums &) = delete;
+
+private:
+    PayrollData &m_p;
 };
 
 // The payroll module of Datos1, attached by the program's start-up (PayrollModule::install).

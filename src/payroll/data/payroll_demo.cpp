@@ -160,6 +160,25 @@ int fillMonth(PayrollData &p, const QHash<int, Employee> &employees, int month)
     return int(lineOf.size());
 }
 
+// The Bono 14 of July, generated as the clerk generates it, for every department.
+int fillBono14(PayrollData &p, const QHash<int, Employee> &employees)
+{
+    PayrollOps::createPayroll(p, PayrollCalc::categoryBono14,
+                              {{QStringLiteral("FECHA"), bono14Date.startOfDay()},
+                               {QStringLiteral("Titulo_Planilla"), QStringLiteral("Bono 14 de %1").arg(year)}});
+    PayrollOps::prepareBono14Header(p);
+    PayrollOps::setBonusPeriod(p, bono14PeriodStart, bono14PeriodEnd);
+    int lines = PayrollOps::generateBono14(p, PayrollOps::departmentRows(p));
+    // The generator takes today's staff: people hired after July have no Bono 14 there.
+    QList<int> notYetHired;
+    for (p.DPla.first(); !p.DPla.eof(); p.DPla.next())
+        if (employees.value(p.DPla.value(QStringLiteral("PERSONAL")).toInt()).hired > bono14Date)
+            notYetHired << p.DPla.value(QStringLiteral("DETPLAID")).toInt();
+    if (!notYetHired.isEmpty())
+        lines -= PayrollOps::deleteLines(p, notYetHired);
+    return lines;
+}
+
 } // namespace
 
 int fill(PayrollData &p, const Progress &progress)
@@ -176,6 +195,9 @@ int fill(PayrollData &p, const Progress &progress)
                          .arg(month < lastMonth ? QStringLiteral(", firmada e histórica")
                                                 : QStringLiteral(", en edición")));
     }
+    const int bono14 = fillBono14(p, employees);
+    lines += bono14;
+    reportProgress(progress, QStringLiteral("Bono 14 de %1: %2 recibos, en edición.").arg(year).arg(bono14));
     return lines;
 }
 

@@ -12,6 +12,7 @@
 #include "store/user_error.h"
 
 #include <functional>
+#include <optional>
 
 using namespace PayrollCalc;
 
@@ -137,11 +138,12 @@ void refuseGeneration(GenerationCheck check)
 }
 
 using InsertLine = std::function<void(const EmployeePay &)>;
+using BeginDepartment = std::function<void(int department)>;
 
 // The loop every generator shares, once its own checks passed: one line per active employee
 // of each checked department, under the payroll's lock, saved in batches.
 int generateForDepartments(PayrollData &p, const QList<DepartmentRow> &rows, const Progress &progress,
-                           const InsertLine &insert)
+                           const InsertLine &insert, const BeginDepartment &beginDepartment = {})
 {
     if (rows.isEmpty())
         throw UserError(PayrollTexts::noDepartment);
@@ -161,6 +163,8 @@ int generateForDepartments(PayrollData &p, const QList<DepartmentRow> &rows, con
     try {
         for (int i = 0; i < rows.size(); ++i) {
             if (rows[i].checked) {
+                if (beginDepartment)
+                    beginDepartment(rows[i].id);
                 p.openDepartmentEmployees(rows[i].id, fecha);
                 for (p.pers4.first(); !p.pers4.eof(); p.pers4.next()) {
                     const EmployeePay e = employeePayOf(p.pers4);
@@ -242,7 +246,21 @@ void setBonusPeriod(PayrollData &p, const QDate &from, const QDate &to)
 int generateBono14(PayrollData &p, const QList<DepartmentRow> &rows, const Progress &progress)
 {
     refuseGeneration(checkBono14Generation(p));
-    return generateForDepartments(p, rows, progress, [&](const EmployeePay &e) { insertBono14Line(p, e); });
+    // One summing query per department; each line's save takes its employee's sum from it.
+    const QDate from = p.bonusPeriodStart();
+    const QDate to = p.bonusPeriodEnd();
+    QHash<int, double> sums;
+    std::optional<KnownBono14Sums> known;
+    const int created = generateForDepartments(
+        p, rows, progress, [&](const EmployeePay &e) { insertBono14Line(p, e); },
+        [&](int department) {
+            known.reset();
+            sums = p.bono14OrdinarySums(department, from, to);
+            known.emplace(p, sums, from, to);
+        });
+    known.reset();
+    p.reopenBonusInclusion();
+    return created;
 }
 
 void prepareAguinaldoHeader(PayrollData &p)

@@ -256,8 +256,9 @@ struct BankTransferRow {
 // The loaded payroll's lines with their employees, in the order the server returns them.
 QList<BankTransferRow> bankTransferRows(PayrollData &p);
 // The file "Exportar a excel" writes: a title line, one line per row (references from
-// *reference + 1 on; *reference advances), the formula line "=suma(E2:E<n+1>)"; six quoted
-// values per line (a quote in a value doubled), CR LF, Windows-1252, amounts as "Q1,234.56".
+// *reference + 1 on; *reference advances) and the formula line: four empty values and
+// "=suma(E2:E<n+1>)". Every value quoted (a quote in it doubled), CR LF, Windows-1252,
+// amounts as "Q1,234.56".
 QByteArray bankTransferFile(const QString &debitAccount, const QDate &payDate,
                             const QList<BankTransferRow> &rows, int *reference);
 // Writes the loaded payroll's transfer file at `path`. Returns the number of rows.

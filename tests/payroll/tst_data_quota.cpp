@@ -1,0 +1,239 @@
+#include "payroll_data_helpers.h"
+
+#include "payroll/data/payroll_operations.h"
+#include "payroll/data/payroll_texts.h"
+#include "store/user_error.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace PayrollCalc;
+using namespace PayrollOps;
+
+// "Corrección de la Planilla": the quota cents spread over the lines, and taken away again.
+class TestDataQuota : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void adjust_data();
+    void adjust();
+    void adjustedLabourCentLowersTheNet();
+    void quotaOfTheTotalOnTheLinesBase();
+    void removeAdjustments();
+    void removeAdjustmentsRefusals_data();
+    void removeAdjustmentsRefusals();
+    void historicalPayrollIsNotAdjusted();
+
+private:
+    QString refusal(const std::function<void()> &action) const;
+    // A generated payroll of one new department whose employees earn these base salaries;
+    // returns its lines in the payroll's order (by name).
+    QList<int> payrollOf(const QList<double> &salaries, const QVariantMap &header = {});
+    double stored(int detplaid, const QString &column) const;
+
+    std::unique_ptr<PayrollFixture> m_f;
+    int m_counter = 0;
+};
+
+void TestDataQuota::initTestCase() { m_f = std::make_unique<PayrollFixture>(); }
+
+void TestDataQuota::cleanupTestCase() { m_f.reset(); }
+
+void TestDataQuota::init() { m_f->signInAs(QStringLiteral("ADMIN")); }
+
+QString TestDataQuota::refusal(const std::function<void()> &action) const
+{
+    try {
+        action();
+    } catch (const UserError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+QList<int> TestDataQuota::payrollOf(const QList<double> &salaries, const QVariantMap &header)
+{
+    const int department = m_f->company().addDepartment(QStringLiteral("Cuotas %1").arg(++m_counter));
+    for (int i = 0; i < salaries.size(); ++i)
+        m_f->company().addEmployee({{QStringLiteral("DEPTO"), department},
+                                    {QStringLiteral("apellido"), QStringLiteral("Q%1").arg(m_counter)},
+                                    {QStringLiteral("nombre"), QStringLiteral("E%1").arg(i, 2, 10, QLatin1Char('0'))},
+                                    {QStringLiteral("Sueldos"), salaries[i]},
+                                    {QStringLiteral("PerBase"), 30.0},
+                                    {QStringLiteral("PerTrab"), 30.0}});
+    PayrollData &p = m_f->payroll();
+    createPayroll(p, categorySalarios, header);
+    generateLines(p, GenerationMode::Month, {{department, QString(), true}});
+    QList<int> lines;
+    for (p.DPla.first(); !p.DPla.eof(); p.DPla.next())
+        lines << p.DPla.value(QStringLiteral("DETPLAID")).toInt();
+    return lines;
+}
+
+double TestDataQuota::stored(int detplaid, const QString &column) const
+{
+    return m_f->storedLine(detplaid).value(column).toDouble();
+}
+
+void TestDataQuota::adjust_data()
+{
+    QTest::addColumn<int>("quota");
+    QTest::addColumn<QList<double>>("salaries");
+    QTest::addColumn<double>("earlierAdjustment");   // on every line, before the run
+    QTest::addColumn<double>("difference");
+    QTest::addColumn<QList<double>>("adjustments");  // of the lines, in order, after the run
+    QTest::addColumn<bool>("settles");               // the difference is 0 afterwards
+
+    const auto times = [](int n, double v) { return QList<double>(n, v); };
+    // 1000.10 × 4.83 % = 48.30483: each line loses 0.00483 to its rounding.
+    QTest::newRow("labour +0.01") << int(Quota::Labour) << times(3, 1000.10) << 0.0 << 0.01
+                                  << QList<double>{0.01, 0, 0} << true;
+    QTest::newRow("labour +0.03") << int(Quota::Labour) << times(7, 1000.10) << 0.0 << 0.03
+                                  << QList<double>{0.01, 0.01, 0.01, 0, 0, 0, 0} << true;
+    // 1000.11 × 4.83 % = 48.305313: each line gains 0.004687.
+    QTest::newRow("labour -0.02") << int(Quota::Labour) << times(5, 1000.11) << 0.0 << -0.02
+                                  << QList<double>{-0.01, -0.01, 0, 0, 0} << true;
+    // 1000.55 × 1 % = 10.0055.
+    QTest::newRow("IRTRA -0.01") << int(Quota::Irtra) << times(2, 1000.55) << 0.0 << -0.01
+                                 << QList<double>{-0.01, 0} << true;
+    // Earlier cents of -0.05 leave 0.11 to spread over two lines: the loop ends at the last.
+    QTest::newRow("more cents than lines") << int(Quota::Labour) << times(2, 1000.10) << -0.05 << 0.11
+                                           << QList<double>{0.01, 0.01} << false;
+    QTest::newRow("nothing to spread") << int(Quota::Employer) << times(2, 1000.00) << 0.0 << 0.0
+                                       << QList<double>{0, 0} << true;
+}
+
+void TestDataQuota::adjust()
+{
+    QFETCH(int, quota);
+    QFETCH(QList<double>, salaries);
+    QFETCH(double, earlierAdjustment);
+    QFETCH(double, difference);
+    QFETCH(QList<double>, adjustments);
+    QFETCH(bool, settles);
+
+    const Quota q = Quota(quota);
+    const QString column = QStringList{QStringLiteral("aLab"), QStringLiteral("aPat"), QStringLiteral("aIrtra"),
+                                       QStringLiteral("aIntecap")}[quota];
+    const QList<int> lines = payrollOf(salaries);
+    PayrollData &p = m_f->payroll();
+    if (earlierAdjustment != 0)
+        Dataset::exec(p.db(), QStringLiteral("UPDATE detpla SET %1 = :a WHERE PLAID = :p").arg(column),
+                      {{QStringLiteral("a"), earlierAdjustment}, {QStringLiteral("p"), p.payrollId()}});
+    const QuotaPage before = quotaPage(p);
+    QCOMPARE(before.difference(q), difference);
+    QCOMPARE(before.sbase, before.sbruto);
+
+    const int changed = int(std::count_if(adjustments.cbegin(), adjustments.cend(), [](double a) { return a != 0; }));
+    QCOMPARE(adjustQuota(p, q), changed);
+    for (int i = 0; i < lines.size(); ++i)
+        QCOMPARE(stored(lines[i], column), adjustments[i] != 0 ? adjustments[i] : earlierAdjustment);
+    QCOMPARE(p.payrollId(), m_f->storedLine(lines.first()).value(QStringLiteral("PLAID")).toInt());
+
+    if (settles) {
+        QCOMPARE(quotaPage(p).difference(q), 0.0);
+        // A second run finds nothing to spread and changes nothing.
+        QCOMPARE(adjustQuota(p, q), 0);
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(stored(lines[i], column), adjustments[i]);
+    }
+}
+
+void TestDataQuota::adjustedLabourCentLowersTheNet()
+{
+    const QList<int> lines = payrollOf({1000.10, 1000.10, 1000.10});
+    PayrollData &p = m_f->payroll();
+    const QuotaPage page = quotaPage(p);
+    QCOMPARE(page.slab, 144.90);
+    QCOMPARE(page.sdlab, 144.91);
+    const double net = stored(lines[0], QStringLiteral("onet"));
+    const double employer = stored(lines[0], QStringLiteral("oPat"));
+    adjustQuota(p, Quota::Labour);
+    QCOMPARE(stored(lines[0], QStringLiteral("onet")), R2(static_cast<long double>(net) - 0.01L));
+    QCOMPARE(stored(lines[1], QStringLiteral("aLab")), 0.0);
+    // An employer cent moves only the employer figures, never the net.
+    adjustQuota(p, Quota::Employer);
+    QCOMPARE(stored(lines[0], QStringLiteral("onet")), R2(static_cast<long double>(net) - 0.01L));
+    QCOMPARE(stored(lines[0], QStringLiteral("oPat")), employer);
+}
+
+void TestDataQuota::quotaOfTheTotalOnTheLinesBase()
+{
+    // Vacations in the quota base: 1500.00 × 4.83 % = 72.45 on each line, no cent to spread.
+    const QList<int> lines = payrollOf({1000.00, 1000.00, 1000.00}, {{QStringLiteral("ChVaca"), 1}});
+    PayrollData &p = m_f->payroll();
+    for (int id : lines)
+        editLine(p, id, {{QStringLiteral("iVacaciones"), 500.0}});
+    const QuotaPage page = quotaPage(p);
+    QCOMPARE(page.sbruto, 3000.0);
+    QCOMPARE(page.sbase, 4500.0);
+    QCOMPARE(page.slab, 217.35);
+    QCOMPARE(page.sdlab, 217.35);
+    QCOMPARE(page.diflab, 0.0);
+    QCOMPARE(page.difpat, 0.0);
+    const double net = stored(lines[0], QStringLiteral("onet"));
+    QCOMPARE(adjustQuota(p, Quota::Labour), 0);
+    QCOMPARE(stored(lines[0], QStringLiteral("onet")), net);
+}
+
+void TestDataQuota::removeAdjustments()
+{
+    const QList<int> lines = payrollOf({1000.10, 1000.10, 1000.10, 1000.10, 1000.10, 1000.10, 1000.10});
+    PayrollData &p = m_f->payroll();
+    const QuotaPage before = quotaPage(p);
+    for (Quota q : {Quota::Labour, Quota::Employer, Quota::Irtra, Quota::Intecap})
+        adjustQuota(p, q);
+    QCOMPARE(quotaPage(p).diflab, 0.0);
+    PayrollOps::removeAdjustments(p);
+    const QuotaPage after = quotaPage(p);
+    for (Quota q : {Quota::Labour, Quota::Employer, Quota::Irtra, Quota::Intecap})
+        QCOMPARE(after.difference(q), before.difference(q));
+    for (int id : lines)
+        for (const char *column : {"aLab", "aPat", "aIrtra", "aIntecap"})
+            QCOMPARE(stored(id, QLatin1String(column)), 0.0);
+}
+
+void TestDataQuota::removeAdjustmentsRefusals_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("historical");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("without right 8") << "LECT" << false << TDatos1::rightsRefusal();
+    QTest::newRow("historical payroll") << "CAPT" << true << PayrollTexts::historicalBulk;
+}
+
+void TestDataQuota::removeAdjustmentsRefusals()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, historical);
+    QFETCH(QString, message);
+
+    const QList<int> lines = payrollOf({1000.10, 1000.10, 1000.10});
+    PayrollData &p = m_f->payroll();
+    adjustQuota(p, Quota::Labour);
+    if (historical) {
+        m_f->signInAs(QStringLiteral("HIST"));
+        QVERIFY(toggleHistorical(p));
+    }
+    m_f->signInAs(user);
+    QCOMPARE(refusal([&] { PayrollOps::removeAdjustments(p); }), message);
+    QCOMPARE(stored(lines[0], QStringLiteral("aLab")), 0.01);
+}
+
+void TestDataQuota::historicalPayrollIsNotAdjusted()
+{
+    const QList<int> lines = payrollOf({1000.10, 1000.10, 1000.10});
+    PayrollData &p = m_f->payroll();
+    m_f->signInAs(QStringLiteral("HIST"));
+    QVERIFY(toggleHistorical(p));
+    QVERIFY(refusal([&] { adjustQuota(p, Quota::Labour); }).contains(PayrollTexts::historical));
+    QCOMPARE(stored(lines[0], QStringLiteral("aLab")), 0.0);
+}
+
+QTEST_GUILESS_MAIN(TestDataQuota)
+#include "tst_data_quota.moc"
