@@ -7,6 +7,7 @@
 //   bench_payroll [EMPLOYEES]   (a smaller count for a profiler run)
 #include "payroll/data/payroll_data.h"
 #include "payroll/data/payroll_operations.h"
+#include "payroll/windows/payroll_window.h"
 #include "store/datos1.h"
 #include "store/password_hash.h"
 #include "store/server_accounts.h"
@@ -15,7 +16,7 @@
 #include "test_company.h"
 #include "test_server.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -281,7 +282,8 @@ double bono14Milliseconds(TestCompany &company, PayrollData &p, int payroll, int
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Widgets for the payroll window's own "update all lines", offscreen.
+    QApplication app(argc, argv);
     const int employees = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5000;
     try {
         cliFigures();
@@ -320,10 +322,24 @@ int main(int argc, char **argv)
         figure("row-by-row prepared insert", rowByRowMilliseconds(company.db(), payroll, company.addPayroll()), "ms");
         figure("generate per line", generate * 1000.0 / lines, "us");
 
+        // The same operation bare and through the window with its progress window, in turns.
+        double bare = 1e18, windowed = 1e18;
         QElapsedTimer t;
-        t.start();
-        PayrollOps::updateAllLines(p);
-        figure("update all lines", milliseconds(t), "ms");
+        {
+            TFPla window;
+            window.show();
+            for (int run = 0; run < 2; ++run) {
+                t.start();
+                PayrollOps::updateAllLines(p);
+                bare = std::min(bare, milliseconds(t));
+                t.start();
+                window.pActualizarTodos();
+                windowed = std::min(windowed, milliseconds(t));
+            }
+        }
+        figure("update all lines", bare, "ms");
+        figure("update all lines (window, progress)", windowed, "ms");
+        figure("progress window cost", (windowed / bare - 1.0) * 100.0, "%");
 
         t.start();
         p.openPayroll(0);

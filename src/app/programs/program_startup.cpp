@@ -1,6 +1,7 @@
 #include "program_startup.h"
 
 #include "app/shell/main_window.h"
+#include "app/shell/maintenance_window.h"
 #include "app/shell/session.h"
 #include "app/shell/shell_windows.h"
 #include "app/shell/users_window.h"
@@ -37,6 +38,10 @@ Program::Program()
     registerUserWindows(*m_mainWindow);
     PersonnelWindows::install(*m_mainWindow);
     PayrollWindows::install(*m_mainWindow);
+    setPayrollYearUpdate([](Tfactualizaciones &window) {
+        PayrollWindows::recomputeYear(
+            &window, [&window](int total) { window.startProgress(total); }, [&window] { window.stepProgress(); });
+    });
     // Said once per start, without stopping anyone: the file still works.
     m_mainWindow->showStartupWarning(ServerAccounts::exposureWarning());
 }
@@ -45,6 +50,7 @@ Program::~Program()
 {
     // Child windows may still hold datasets of Datos1: they go first.
     m_mainWindow.reset();
+    setPayrollYearUpdate(nullptr);
     m_datos.reset();
     QApplication::removeTranslator(&m_spanish);
 }

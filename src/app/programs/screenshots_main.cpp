@@ -13,7 +13,12 @@
 #include "grid/filter_edit.h"
 #include "grid/grid_demo_window.h"
 #include "payroll/data/payroll_data.h"
+#include "payroll/data/payroll_operations.h"
+#include "payroll/windows/bank_transfer_dialog.h"
+#include "payroll/windows/copy_columns_dialog.h"
+#include "payroll/windows/payroll_lines_grid.h"
 #include "payroll/windows/payroll_selection_dialog.h"
+#include "payroll/windows/payroll_window.h"
 #include "personnel/windows/employee_search_dialog.h"
 #include "personnel/windows/organisation_chooser.h"
 #include "personnel/windows/organisation_reorder_dialog.h"
@@ -21,6 +26,9 @@
 #include "store/datos1.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTabWidget>
+#include <QTimer>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
@@ -82,6 +90,60 @@ void saveDrawnButtons()
     save(&window, QStringLiteral("botones"));
 }
 
+// The newest payroll of this category (and month, when given), 0 when there is none.
+int newestPayroll(const QString &category, int month = 0)
+{
+    const int year = QDate::currentDate().year();
+    for (int y = year; y >= year - 2; --y) {
+        for (const PayrollOps::PayrollSummary &s : PayrollOps::findPayrolls(Payroll(), y)) {
+            if (s.category == category && (month == 0 || s.fecha.month() == month))
+                return s.idpla;
+        }
+    }
+    return 0;
+}
+
+// Every page of the payroll window on one payroll.
+void savePayrollPages(TFPla *window, int idpla, const QString &name)
+{
+    PayrollOps::loadPayroll(Payroll(), idpla);
+    for (int page = 0; page < window->pages()->count(); ++page) {
+        window->pages()->setCurrentIndex(page);
+        save(window, QStringLiteral("planilla-%1-pagina%2").arg(name).arg(page + 1));
+    }
+}
+
+void savePayrollWindow(TFMain &mainWindow)
+{
+    mainWindow.runCommand(QStringLiteral("Planillas"));
+    QMdiSubWindow *frame = mainWindow.findChildWindow(QStringLiteral("Planillas"));
+    auto *window = frame ? qobject_cast<TFPla *>(frame->widget()) : nullptr;
+    if (!window) {
+        QTextStream(stderr) << "Planillas: no window opened\n";
+        return;
+    }
+    if (const int november = newestPayroll(QStringLiteral("SALARIOS"), 11)) {
+        savePayrollPages(window, november, QStringLiteral("noviembre"));
+        Payroll().DPla.moveTo(2);
+        window->linesGrid()->selectRow(2);
+        save(window, QStringLiteral("planilla-noviembre-recibo-seleccionado"));
+        QStringList titles;
+        for (const auto &column : payrollLineColumns())
+            titles << column.second;
+        Tfselcolumnas copy(titles, window);
+        copy.show();
+        copy.checkNamesNetAndAccount();
+        save(&copy, QStringLiteral("planilla-copiar-columnas"));
+        Tfconfigtransferencia bank(window);
+        bank.show();
+        save(&bank, QStringLiteral("planilla-transferencia"));
+    }
+    if (const int bono14 = newestPayroll(QStringLiteral("BONO 14")))
+        savePayrollPages(window, bono14, QStringLiteral("bono14"));
+    frame->close();
+    settle();
+}
+
 QString envOr(const char *name, const QString &fallback)
 {
     const QString value = qEnvironmentVariable(name);
@@ -141,6 +203,24 @@ int main(int argc, char *argv[])
         const QString name = action->objectName();
         if (!mainWindow.hasCommand(name))
             continue;
+        if (name == QLatin1String("acConfigLedrix")) {
+            // A modal dialog (or its refusal): pictured and closed from inside its own loop.
+            QTimer closer;
+            closer.setInterval(500);
+            QObject::connect(&closer, &QTimer::timeout, [&closer, name] {
+                if (QWidget *dialog = QApplication::activeModalWidget()) {
+                    closer.stop();
+                    save(dialog, name);
+                    dialog->close();
+                    closer.start();
+                }
+            });
+            closer.start();
+            mainWindow.runCommand(name);
+            closer.stop();
+            settle();
+            continue;
+        }
         mainWindow.runCommand(name);
         settle();
         QMdiSubWindow *child = mainWindow.mdiArea->activeSubWindow();
@@ -189,6 +269,7 @@ int main(int argc, char *argv[])
         QTest::qWait(900);
         save(&demo, QStringLiteral("grid-filtrado"));
     }
+    savePayrollWindow(mainWindow);
     saveDrawnButtons();
     return 0;
 }

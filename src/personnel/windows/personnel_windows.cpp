@@ -1,8 +1,12 @@
 #include "personnel/windows/personnel_windows.h"
 
+#include "app/kit/employee_picker.h"
 #include "app/kit/open_or_focus.h"
 #include "app/kit/window_host.h"
+#include "personnel/windows/employee_search_dialog.h"
 #include "personnel/windows/organisation_window.h"
+
+#include <QPointer>
 
 namespace PersonnelWindows {
 
@@ -12,6 +16,16 @@ void install(WindowHost &host)
     // windows arrive; until then the main window keeps them hidden.
     host.registerCommand(QStringLiteral("Departamentos"), 18, [] { openOrFocus<Tfdeptos>(); });
     host.registerCommand(QStringLiteral("Puestos"), 3, [] { openOrFocus<Tfpuestos>(); });
+    // One search dialog kept between uses: its list and filters stay as the clerk left them.
+    setEmployeePicker([](QWidget *parent) {
+        static QPointer<Tfpersbuscar2> search;
+        if (!search)
+            search = new Tfpersbuscar2(hostWidget() ? hostWidget() : parent);
+        search->pRefrescar();
+        if (search->exec() != QDialog::Accepted)
+            return 0;
+        return search->selected().codemp;
+    });
 }
 
 }

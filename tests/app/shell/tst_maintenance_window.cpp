@@ -107,9 +107,8 @@ void TestMaintenanceWindow::buttonsAndIdleProgressBar()
     for (int i = 0; i < captions.size(); ++i)
         QCOMPARE(window->buttons[i]->text(), captions[i]);
     QVERIFY(window->ProgressBar1->isHidden());
-    // Button 7 waits for the payroll module.
-    QVERIFY(!window->buttons[6]->isEnabled());
-    QVERIFY(!window->buttons[6]->toolTip().isEmpty());
+    // Button 7 is the payroll module's, which the program's start-up installs.
+    QVERIFY(window->buttons[6]->isEnabled());
 }
 
 void TestMaintenanceWindow::folioNumberingByName()

@@ -1,0 +1,658 @@
+#include "app/shell/main_window.h"
+#include "app/shell/session.h"
+#include "grid/dbgrid7.h"
+#include "payroll/data/payroll_data.h"
+#include "payroll/data/payroll_demo.h"
+#include "payroll/data/payroll_operations.h"
+#include "payroll/data/payroll_texts.h"
+#include "app/kit/year_chooser.h"
+#include "payroll/data/accounting_link.h"
+#include "payroll/windows/bank_transfer_dialog.h"
+#include "payroll/windows/copy_columns_dialog.h"
+#include "payroll/windows/ledrix_dialog.h"
+#include "payroll/windows/department_selection_dialog.h"
+#include "payroll/windows/payroll_category_dialog.h"
+#include "payroll/windows/payroll_selection_dialog.h"
+#include "payroll/windows/payroll_window.h"
+#include "payroll/windows/receipt_window.h"
+#include "store/company_schema.h"
+#include "store/datos1.h"
+#include "store/demo_company.h"
+#include "store/password_hash.h"
+#include "store/scoped_connection.h"
+
+#include "program_fixture.h"
+#include "recording_messages.h"
+#include "test_server.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+const QString rightsText = QStringLiteral("Su perfil no cuenta con el permiso para efectuar esta operación ...");
+const QString clerkPassword = QStringLiteral("clave-planilla");
+}
+
+// The payroll window on the demo company, driven with clicks and keys as a clerk does: the
+// whole cycle of a month, the refusals of the lines' operations, copying and rights.
+class TestPayrollWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void wholeCycleOfAMonth();
+    void printActionsOnAnEmptyPayroll_data();
+    void printActionsOnAnEmptyPayroll();
+    void changeDaysRefusesWrongAnswers_data();
+    void changeDaysRefusesWrongAnswers();
+    void deleteAllKeepsAHistoricalPayroll();
+    void copyOnlyTheNet();
+    void lineOperationsNeedRightEight_data();
+    void lineOperationsNeedRightEight();
+    void reopensOnTheLastPayroll();
+    void bono14PanelOnlyForBono14();
+    void bankFileReferencesRunOn();
+    void yearRecomputationFromTheMaintenanceWindow();
+    void accountingLinkDialogStaysOpen();
+
+private:
+    void signIn(const QString &user, const QString &password);
+    TFPla *openWindow();
+    // "Buscar": the payroll chosen in the payroll list.
+    void findPayroll(TFPla *w, int idpla);
+    // Runs `act` on the modal dialog the next step shows (at the next turn of the event loop).
+    void onModal(const std::function<void(QWidget *)> &act);
+    // A payroll of the first department with its lines, made through the data operations.
+    int payrollWithLines();
+    QVariant scalar(const QString &sql) const;
+    int lineCount(int idpla) const;
+
+    QString m_name;
+    ConnectionSettings m_company;
+    std::unique_ptr<ScopedConnection> m_c;
+    std::unique_ptr<ProgramStartup::Program> m_program;
+    TFMain *m_main = nullptr;
+    RecordingMessageService *m_messages = nullptr;
+};
+
+void TestPayrollWindow::initTestCase()
+{
+    m_name = TestServer::uniqueDatabaseName(QStringLiteral("pla_win"));
+    {
+        // As the demo is made: through the data start-up and the payroll module's fill.
+        const auto datos1 = DataStartup::createDatos1();
+        const auto report = DemoCompany::createOrRefresh(TestServer::settings(), m_name, {}, PayrollDemo::fillCompany);
+        QVERIFY2(report.failures.isEmpty(), qPrintable(report.failures.join(QLatin1Char('\n'))));
+    }
+    m_company = TestServer::settings(m_name);
+    m_c = std::make_unique<ScopedConnection>(m_company, QStringLiteral("pla_win"));
+    // Clerks who may open payrolls, each with one more right.
+    const QList<QPair<QString, QList<int>>> users{
+        {QStringLiteral("GERENTE"), {7, 12}}, {QStringLiteral("CONTADOR"), {7, 11}},
+        {QStringLiteral("AUDITOR"), {7, 13}}, {QStringLiteral("CIERRE"), {7, 19}},
+        {QStringLiteral("LECTOR"), {7}},
+    };
+    const QString hash = PasswordHash::hash(clerkPassword, 1000);
+    for (const auto &[code, rights] : users) {
+        QSqlQuery q(m_c->db());
+        QString columns = QStringLiteral("codemp, Nombre, Activo, Contrasenia, Programador");
+        QString values = QStringLiteral(":c, :c, 1, :h, 0");
+        for (int n = 1; n <= 19; ++n) {
+            columns += QStringLiteral(", op%1").arg(n);
+            values += rights.contains(n) ? QStringLiteral(", 1") : QStringLiteral(", 0");
+        }
+        q.prepare(QStringLiteral("INSERT INTO emp (%1) VALUES (%2)").arg(columns, values));
+        q.bindValue(QStringLiteral(":c"), code);
+        q.bindValue(QStringLiteral(":h"), hash);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    }
+}
+
+void TestPayrollWindow::cleanupTestCase()
+{
+    m_c.reset();
+    if (m_name.isEmpty())
+        return;
+    ScopedConnection server(TestServer::settings(), QStringLiteral("pla_win_drop"));
+    if (CompanySchema::databaseExists(server.db(), m_name))
+        CompanySchema::dropDatabase(server.db(), m_name);
+}
+
+void TestPayrollWindow::init()
+{
+    m_messages = installRecordingMessages();
+    m_program = startShownProgram();
+    m_main = &m_program->mainWindow();
+    signIn(QStringLiteral("ADMIN"), QString::fromLatin1(DemoCompany::password));
+}
+
+void TestPayrollWindow::cleanup()
+{
+    m_main = nullptr;
+    m_program.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Messages::setService(nullptr);
+}
+
+void TestPayrollWindow::signIn(const QString &user, const QString &password)
+{
+    if (Datos1 && Datos1->c().isOpen())
+        QVERIFY(m_main->Disconnect());
+    const ConnectionSettings server = TestServer::settings();
+    QCOMPARE(Session::connectWith(signInRequest(m_company, user, password), {{server.user, server.password}}),
+             Session::Outcome::SignedIn);
+}
+
+TFPla *TestPayrollWindow::openWindow()
+{
+    m_main->runCommand(QStringLiteral("Planillas"));
+    QMdiSubWindow *frame = m_main->findChildWindow(QStringLiteral("Planillas"));
+    return frame ? qobject_cast<TFPla *>(frame->widget()) : nullptr;
+}
+
+void TestPayrollWindow::findPayroll(TFPla *w, int idpla)
+{
+    onModal([idpla](QWidget *modal) {
+        auto *chooser = qobject_cast<Tfselplanilla *>(modal);
+        QVERIFY(chooser);
+        QVERIFY(chooser->list().locate(QStringLiteral("IDPLA"), idpla));
+        QTest::mouseClick(chooser->btnAceptar, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->buttonFor(w->acBuscar), Qt::LeftButton);
+    QCOMPARE(Payroll().payrollId(), idpla);
+}
+
+void TestPayrollWindow::onModal(const std::function<void(QWidget *)> &act)
+{
+    QTimer::singleShot(0, this, [act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        act(modal);
+    });
+}
+
+int TestPayrollWindow::payrollWithLines()
+{
+    PayrollData &p = Payroll();
+    const int idpla = PayrollOps::createPayroll(p, QStringLiteral("SALARIOS"),
+                                                {{QStringLiteral("Titulo_Planilla"), QStringLiteral("Prueba")}});
+    QList<PayrollOps::DepartmentRow> rows = PayrollOps::departmentRows(p);
+    for (int i = 1; i < rows.size(); ++i)
+        rows[i].checked = false;
+    PayrollOps::generateLines(p, PayrollOps::GenerationMode::Month, rows);
+    return idpla;
+}
+
+QVariant TestPayrollWindow::scalar(const QString &sql) const
+{
+    QSqlQuery q(m_c->db());
+    if (!q.exec(sql) || !q.next())
+        return QVariant();
+    return q.value(0);
+}
+
+int TestPayrollWindow::lineCount(int idpla) const
+{
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM detpla WHERE PLAID = %1").arg(idpla)).toInt();
+}
+
+void TestPayrollWindow::wholeCycleOfAMonth()
+{
+    TFPla *w = openWindow();
+    QVERIFY(w);
+    PayrollData &p = Payroll();
+
+    // 1. "Adicionar": the category dialog, SALARIOS chosen.
+    onModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<Tfseltipoplanilla *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->category(), QStringLiteral("SALARIOS"));
+        QTest::mouseClick(dialog->btnAceptar, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->buttonFor(w->acNew), Qt::LeftButton);
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    const int idpla = p.payrollId();
+    QVERIFY(idpla > 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT CODCATEGORIA FROM pla WHERE IDPLA = %1").arg(idpla)).toString(),
+             QStringLiteral("SALARIOS"));
+
+    // A title typed on the first page is saved by leaving the page.
+    auto *title = w->pageWidget(TFPla::ConfigPage)->findChild<QLineEdit *>(QStringLiteral("edTitulo_Planilla"));
+    QVERIFY(title);
+    title->setFocus();
+    QTest::keyClicks(title, QStringLiteral("Sueldos de prueba"));
+    w->pages()->setCurrentIndex(TFPla::LinesPage);
+    QCOMPARE(scalar(QStringLiteral("SELECT Titulo_Planilla FROM pla WHERE IDPLA = %1").arg(idpla)).toString(),
+             QStringLiteral("Sueldos de prueba"));
+
+    // 2. The month for two departments.
+    QList<int> chosen;
+    onModal([&chosen](QWidget *modal) {
+        auto *dialog = qobject_cast<Tfseldepto *>(modal);
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->selectNoneButton(), Qt::LeftButton);
+        for (int row : {0, 1}) {
+            dialog->list()->item(row)->setCheckState(Qt::Checked);
+        }
+        chosen = dialog->checkedIds();
+        QTest::mouseClick(dialog->btnAceptar, Qt::LeftButton);
+    });
+    w->lineAction(QStringLiteral("Generar Planilla Mensual"))->trigger();
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(chosen.size(), 2);
+    const int expected = scalar(QStringLiteral("SELECT COUNT(*) FROM pers INNER JOIN pts ON pts.PTOID = pers.PUESTO "
+                                               "WHERE Laborando = 1 AND DEPTO IN (%1, %2)")
+                                    .arg(chosen[0])
+                                    .arg(chosen[1]))
+                             .toInt();
+    QVERIFY(expected > 1);
+    QCOMPARE(lineCount(idpla), expected);
+    QCOMPARE(w->pages()->currentIndex(), int(TFPla::LinesPage));
+    QCOMPARE(p.DPla.recordCount(), expected);
+
+    // 3. Enter on the grid opens the receipt; five overtime hours typed and Enter saves them.
+    tDBGrid7 *grid = w->linesGrid();
+    grid->setFocus();
+    p.DPla.first();
+    const int line = p.DPla.value(QStringLiteral("DETPLAID")).toInt();
+    onModal([](QWidget *modal) {
+        auto *receipt = qobject_cast<Tfrecibo *>(modal);
+        QVERIFY(receipt);
+        QLineEdit *hours = receipt->box(QStringLiteral("HorasExtras"));
+        hours->setFocus();
+        hours->selectAll();
+        QTest::keyClicks(hours, QStringLiteral("5"));
+        QTest::keyClick(hours, Qt::Key_Return);
+    });
+    QTest::keyClick(grid, Qt::Key_Return);
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(scalar(QStringLiteral("SELECT HorasExtras FROM detpla WHERE DETPLAID = %1").arg(line)).toDouble(), 5.0);
+    QVERIFY(scalar(QStringLiteral("SELECT oExtra FROM detpla WHERE DETPLAID = %1").arg(line)).toDouble() > 0);
+
+    // 4. The labour cents: "Ajustar" leaves no difference, and the cents sit on the lines.
+    w->pages()->setCurrentIndex(TFPla::CorrectionPage);
+    const double before = PayrollOps::quotaPage(p).diflab;
+    QTest::mouseClick(w->adjustButton(PayrollOps::Quota::Labour), Qt::LeftButton);
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(qRound(scalar(QStringLiteral("SELECT SUM(aLab) FROM detpla WHERE PLAID = %1").arg(idpla)).toDouble() * 100),
+             qRound(before * 100));
+    QCOMPARE(qRound(PayrollOps::quotaPage(p).diflab * 100), 0);
+    auto *diflab = w->pageWidget(TFPla::CorrectionPage)->findChild<QLineEdit *>(QStringLiteral("eddiflab"));
+    QVERIFY(diflab);
+    QCOMPARE(diflab->text().toDouble(), 0.0);
+
+    // 5. Three signatures, each by its own clerk, on the window opened after signing in.
+    const QList<std::tuple<QString, PayrollOps::Signature, QString>> signatures{
+        {QStringLiteral("GERENTE"), PayrollOps::Signature::Management, QStringLiteral("aprobado")},
+        {QStringLiteral("CONTADOR"), PayrollOps::Signature::Accounting, QStringLiteral("verifContabilidad")},
+        {QStringLiteral("AUDITOR"), PayrollOps::Signature::Audit, QStringLiteral("verifAuditoria")},
+    };
+    for (const auto &[user, which, column] : signatures) {
+        signIn(user, clerkPassword);
+        w = openWindow();
+        QVERIFY(w);
+        // A new sign-in starts on no payroll.
+        QVERIFY(!p.isPayrollLoaded());
+        findPayroll(w, idpla);
+        w->pages()->setCurrentIndex(TFPla::SignaturePage);
+        QTest::mouseClick(w->signButton(which), Qt::LeftButton);
+        QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+        QCOMPARE(scalar(QStringLiteral("SELECT %1 FROM pla WHERE IDPLA = %2").arg(column).arg(idpla)).toString(), user);
+        QCOMPARE(w->signatureBox(column)->text(), user);
+    }
+
+    // 6. Closed by the clerk with right 19; the check box turns yellow.
+    signIn(QStringLiteral("CIERRE"), clerkPassword);
+    w = openWindow();
+    QVERIFY(w);
+    findPayroll(w, idpla);
+    QTest::mouseClick(w->historicalButton(), Qt::LeftButton);
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(scalar(QStringLiteral("SELECT Operado FROM pla WHERE IDPLA = %1").arg(idpla)).toInt(), 1);
+    QVERIFY(w->historicalBox()->isChecked());
+    QCOMPARE(w->historicalBox()->palette().color(QPalette::Window), QColor(Qt::yellow));
+
+    // Editing is then refused, even to the administrator: the receipt and the days worked.
+    signIn(QStringLiteral("ADMIN"), QString::fromLatin1(DemoCompany::password));
+    w = openWindow();
+    QVERIFY(w);
+    findPayroll(w, idpla);
+    w->pages()->setCurrentIndex(TFPla::LinesPage);
+    QVERIFY(p.DPla.locate(QStringLiteral("DETPLAID"), line));
+    onModal([](QWidget *modal) {
+        auto *receipt = qobject_cast<Tfrecibo *>(modal);
+        QVERIFY(receipt);
+        QLineEdit *hours = receipt->box(QStringLiteral("HorasExtras"));
+        hours->setFocus();
+        hours->selectAll();
+        QTest::keyClicks(hours, QStringLiteral("9"));
+        QTest::keyClick(receipt, Qt::Key_Escape);
+    });
+    QTest::keyClick(w->linesGrid(), Qt::Key_Return);
+    QVERIFY(m_messages->texts().join(QLatin1Char('|')).contains(QStringLiteral("HISTÓRICA")));
+    m_messages->shown.clear();
+    m_messages->inputAnswers = {QStringLiteral("10")};
+    w->lineAction(QStringLiteral("Cambiar Dias Trabajados"))->trigger();
+    QVERIFY(m_messages->texts().join(QLatin1Char('|')).contains(QStringLiteral("HISTÓRICA")));
+    QCOMPARE(scalar(QStringLiteral("SELECT HorasExtras FROM detpla WHERE DETPLAID = %1").arg(line)).toDouble(), 5.0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM detpla WHERE PLAID = %1 AND PerTrab = 10").arg(idpla)).toInt(), 0);
+}
+
+void TestPayrollWindow::printActionsOnAnEmptyPayroll_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("shown");
+    const QString none = PayrollTexts::noPayroll;
+    for (int a = TFPla::PrintFormat1; a <= TFPla::PrintSelectedReceipt; ++a)
+        QTest::addRow("print %d", a) << a << none;
+    // The Bono 14 base asks for a Bono 14 payroll, lines or not.
+    QTest::newRow("bono 14 base") << int(TFPla::PrintBono14Base) << Messages::withFullStop(PayrollTexts::notBono14Print);
+}
+
+void TestPayrollWindow::printActionsOnAnEmptyPayroll()
+{
+    QFETCH(int, action);
+    QFETCH(QString, shown);
+    TFPla *w = openWindow();
+    QVERIFY(w);
+    PayrollOps::createPayroll(Payroll(), QStringLiteral("SALARIOS"));
+    QVERIFY(Payroll().isPayrollLoaded());
+    QCOMPARE(w->printActions().size(), 9);
+    w->printActions().at(action)->trigger();
+    QCOMPARE(m_messages->texts().value(0), shown);
+    PayrollOps::deletePayroll(Payroll());
+}
+
+void TestPayrollWindow::changeDaysRefusesWrongAnswers_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("zero") << QStringLiteral("0");
+    QTest::newRow("thirty-two") << QStringLiteral("32");
+    QTest::newRow("text") << QStringLiteral("diez");
+}
+
+void TestPayrollWindow::changeDaysRefusesWrongAnswers()
+{
+    QFETCH(QString, answer);
+    TFPla *w = openWindow();
+    QVERIFY(w);
+    const int idpla = payrollWithLines();
+    const QString days = QStringLiteral("SELECT GROUP_CONCAT(PerTrab ORDER BY DETPLAID) FROM detpla WHERE PLAID = %1").arg(idpla);
+    const QString before = scalar(days).toString();
+    w->linesGrid()->selectAll();
+    m_messages->inputAnswers = {answer};
+    w->lineAction(QStringLiteral("Cambiar Dias Trabajados"))->trigger();
+    QCOMPARE(m_messages->texts(), (QStringList{PayrollTexts::changeDaysQuestion, PayrollTexts::wrongDays}));
+    QCOMPARE(m_messages->shown.last().icon, QMessageBox::Critical);
+    QCOMPARE(scalar(days).toString(), before);
+
+    // A right answer reaches every marked line.
+    m_messages->shown.clear();
+    m_messages->inputAnswers = {QStringLiteral("15")};
+    w->lineAction(QStringLiteral("Cambiar Dias Trabajados"))->trigger();
+    QCOMPARE(m_messages->texts(), QStringList{PayrollTexts::changeDaysQuestion});
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM detpla WHERE PLAID = %1 AND PerTrab <> 15").arg(idpla)).toInt(), 0);
+    PayrollOps::deletePayroll(Payroll());
+}
+
+void TestPayrollWindow::deleteAllKeepsAHistoricalPayroll()
+{
+    TFPla *w = openWindow();
+    QVERIFY(w);
+    const int idpla = payrollWithLines();
+    const int lines = lineCount(idpla);
+    QVERIFY(lines > 0);
+    QVERIFY(PayrollOps::toggleHistorical(Payroll()));
+    w->lineAction(QStringLiteral("Eliminar Todos los Recibos de la Planilla"))->trigger();
+    QCOMPARE(m_messages->texts(), (QStringList{PayrollTexts::deleteAllQuestion, PayrollTexts::historicalBulk}));
+    QCOMPARE(lineCount(idpla), lines);
+
+    // Reopened, the same button empties it.
+    QVERIFY(!PayrollOps::toggleHistorical(Payroll()));
+    m_messages->shown.clear();
+    w->lineAction(QStringLiteral("Eliminar Todos los Recibos de la Planilla"))->trigger();
+    QCOMPARE(m_messages->texts(), (QStringList{PayrollTexts::deleteAllQuestion, PayrollTexts::doneNotice}));
+    QCOMPARE(lineCount(idpla), 0);
+    QVERIFY(Payroll().DPla.isEmpty());
+    PayrollOps::deletePayroll(Payroll());
+}
+
+void TestPayrollWindow::copyOnlyTheNet()
+{
+    TFPla *w = openWindow();
+    QVERIFY(w);
+    const int idpla = payrollWithLines();
+    onModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<Tfselcolumnas *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->list()->count(), 31);
+        QTest::mouseClick(dialog->selectNoneButton(), Qt::LeftButton);
+        const auto found = dialog->list()->findItems(QStringLiteral("Neto a Recibir"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        found.first()->setCheckState(Qt::Checked);
+        QTest::mouseClick(dialog->btnAceptar, Qt::LeftButton);
+    });
+    Payroll().DPla.last();
+    w->lineAction(QStringLiteral("Copiar datos al portapapeles"))->trigger();
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+
+    QStringList expected{QStringLiteral("NETO A RECIBIR\t")};
+    QSqlQuery q(m_c->db());
+    QVERIFY(q.exec(QStringLiteral("SELECT detpla.onet FROM detpla INNER JOIN pers ON pers.CODEMP = detpla.PERSONAL "
+                                  "WHERE PLAID = %1 ORDER BY pers.nombres, detpla.DETPLAID")
+                       .arg(idpla)));
+    while (q.next())
+        expected << QString::number(q.value(0).toDouble(), 'g', 15) + QLatin1Char('\t');
+    QCOMPARE(QApplication::clipboard()->text(), expected.join(QStringLiteral("\r\n")));
+    QCOMPARE(Payroll().DPla.recNo(), 1);
+
+    // Nothing checked is refused.
+    onModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<Tfselcolumnas *>(modal);
+        QTest::mouseClick(dialog->selectNoneButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->btnAceptar, Qt::LeftButton);
+    });
+    w->lineAction(QStringLiteral("Copiar datos al portapapeles"))->trigger();
+    QCOMPARE(m_messages->texts().value(0), QStringLiteral("No realízó la selecciona de ninguna columna..."));
+    PayrollOps::deletePayroll(Payroll());
+}
+
+void TestPayrollWindow::lineOperationsNeedRightEight_data()
+{
+    QTest::addColumn<QString>("hint");
+    for (const char *hint :
+         {"Generar Planilla Quincenal", "Generar Planilla Mensual", "Generar Planilla de Bono 14",
+          "Generar Planilla de Aguinaldos", "Agregar recibo individual", "Eliminar seleccionados",
+          "Cambiar Dias Trabajados", "Eliminar Todos los Recibos de la Planilla",
+          "Actualizar todos los Recibos de la Planilla", "Recalcular bono 14 Seleccionado", "ajustar", "eliminar ajustes",
+          "tecla suprimir"})
+        QTest::newRow(hint) << QString::fromLatin1(hint);
+}
+
+void TestPayrollWindow::lineOperationsNeedRightEight()
+{
+    QFETCH(QString, hint);
+    PayrollData &p = Payroll();
+    const int idpla = payrollWithLines();
+    const QString sums = QStringLiteral("SELECT CONCAT(COUNT(*), '/', SUM(PerTrab), '/', SUM(aLab), '/', SUM(onet)) "
+                                        "FROM detpla WHERE PLAID = %1")
+                             .arg(idpla);
+    const QString before = scalar(sums).toString();
+
+    signIn(QStringLiteral("LECTOR"), clerkPassword);
+    TFPla *w = openWindow();
+    QVERIFY(w);
+    findPayroll(w, idpla);
+    m_messages->inputAnswers = {QStringLiteral("12")};
+    if (hint == QLatin1String("ajustar"))
+        QTest::mouseClick(w->adjustButton(PayrollOps::Quota::Labour), Qt::LeftButton);
+    else if (hint == QLatin1String("eliminar ajustes"))
+        QTest::mouseClick(w->removeAdjustmentsButton(), Qt::LeftButton);
+    else if (hint == QLatin1String("tecla suprimir"))
+        QTest::keyClick(w->linesGrid(), Qt::Key_Delete);
+    else
+        w->lineAction(hint)->trigger();
+    QVERIFY2(m_messages->texts().contains(rightsText), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(scalar(sums).toString(), before);
+
+    signIn(QStringLiteral("ADMIN"), QString::fromLatin1(DemoCompany::password));
+    PayrollOps::loadPayroll(p, idpla);
+    PayrollOps::deletePayroll(p);
+}
+
+void TestPayrollWindow::reopensOnTheLastPayroll()
+{
+    TFPla *w = openWindow();
+    QVERIFY(w);
+    const int idpla = payrollWithLines();
+    QVERIFY(w->closeWindow());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Payroll().Pla.isOpen());
+    w = openWindow();
+    QVERIFY(w);
+    QCOMPARE(Payroll().payrollId(), idpla);
+    QCOMPARE(w->pages()->currentIndex(), int(TFPla::ConfigPage));
+    QCOMPARE(Payroll().DPla.recordCount(), lineCount(idpla));
+    PayrollOps::deletePayroll(Payroll());
+}
+
+void TestPayrollWindow::bono14PanelOnlyForBono14()
+{
+    TFPla *w = openWindow();
+    QVERIFY(w);
+    w->pages()->setCurrentIndex(TFPla::LinesPage);
+    PayrollOps::createPayroll(Payroll(), QStringLiteral("SALARIOS"));
+    QVERIFY(w->inclusionPanel()->isHidden());
+    QVERIFY(!w->lineAction(QStringLiteral("Recalcular Bono 14"))->isVisible());
+    PayrollOps::deletePayroll(Payroll());
+    PayrollOps::createPayroll(Payroll(), QStringLiteral("BONO 14"));
+    QVERIFY(w->inclusionPanel()->isVisible());
+    QVERIFY(w->lineAction(QStringLiteral("Recalcular Bono 14"))->isVisible());
+    PayrollOps::deletePayroll(Payroll());
+}
+
+void TestPayrollWindow::bankFileReferencesRunOn()
+{
+    TFPla *w = openWindow();
+    QVERIFY(w);
+    const int idpla = payrollWithLines();
+    const int lines = lineCount(idpla);
+    QTemporaryDir dir;
+    QStringList references;
+    for (const QString &name : {QStringLiteral("primero.CSV"), QStringLiteral("segundo.CSV")}) {
+        onModal([](QWidget *modal) {
+            auto *dialog = qobject_cast<Tfconfigtransferencia *>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->payDate(), QDate::currentDate());
+            QTest::keyClicks(dialog->accountBox(), QStringLiteral("3-099-12345-6"));
+            QTest::mouseClick(dialog->btnAceptar, Qt::LeftButton);
+        });
+        m_messages->fileAnswers = {dir.filePath(name)};
+        w->lineAction(QStringLiteral("Exportar a excel"))->trigger();
+        QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> rows = file.readAll().split('\n');
+        QVERIFY(rows.size() >= lines + 2);
+        QVERIFY(rows.at(1).startsWith("\"3-099-12345-6\""));
+        for (int r = 1; r <= lines; ++r)
+            references << QString::fromLatin1(rows.at(r).split(',').value(3)).remove(QLatin1Char('"'));
+    }
+    // One window numbers its transfers on from export to export.
+    QCOMPARE(references.size(), 2 * lines);
+    for (int i = 0; i < references.size(); ++i)
+        QCOMPARE(references[i], QString::number(i + 1));
+    QCOMPARE(w->transferReference(), 2 * lines);
+    PayrollOps::deletePayroll(Payroll());
+}
+
+void TestPayrollWindow::yearRecomputationFromTheMaintenanceWindow()
+{
+    const int idpla = payrollWithLines();
+    const int line = scalar(QStringLiteral("SELECT MIN(DETPLAID) FROM detpla WHERE PLAID = %1").arg(idpla)).toInt();
+    const double net = scalar(QStringLiteral("SELECT onet FROM detpla WHERE DETPLAID = %1").arg(line)).toDouble();
+    QSqlQuery q(m_c->db());
+    QVERIFY(q.exec(QStringLiteral("UPDATE detpla SET onet = 1 WHERE DETPLAID = %1").arg(line)));
+    QVERIFY(PayrollOps::toggleHistorical(Payroll()));
+
+    m_main->runCommand(QStringLiteral("Actualizaciones"));
+    QMdiSubWindow *frame = m_main->findChildWindow(QStringLiteral("Actualizaciones varias"));
+    QVERIFY(frame);
+    auto *maintenance = frame->widget();
+    const auto buttons = maintenance->findChildren<QPushButton *>(QStringLiteral("Button7"));
+    QCOMPARE(buttons.size(), 1);
+    onModal([](QWidget *modal) {
+        auto *years = qobject_cast<Tfselanio2 *>(modal);
+        QVERIFY(years);
+        QCOMPARE(years->selectedYear(), QDate::currentDate().year());
+        QTest::mouseClick(years->btnAceptar, Qt::LeftButton);
+    });
+    QTest::mouseClick(buttons.first(), Qt::LeftButton);
+    QCOMPARE(m_messages->texts().value(1), PayrollTexts::madeNotice);
+    // The historical payroll's line is computed again, and the payroll stays closed.
+    QCOMPARE(scalar(QStringLiteral("SELECT onet FROM detpla WHERE DETPLAID = %1").arg(line)).toDouble(), net);
+    QCOMPARE(scalar(QStringLiteral("SELECT Operado FROM pla WHERE IDPLA = %1").arg(idpla)).toInt(), 1);
+    QVERIFY(!Payroll().Actualizando);
+    PayrollOps::loadPayroll(Payroll(), idpla);
+    QVERIFY(!PayrollOps::toggleHistorical(Payroll()));
+    PayrollOps::deletePayroll(Payroll());
+}
+
+void TestPayrollWindow::accountingLinkDialogStaysOpen()
+{
+    const QString rows = QStringLiteral("SELECT COUNT(*) FROM ledrix_config");
+    const int before = scalar(rows).toInt();
+    bool checked = false;
+    onModal([this, &checked](QWidget *modal) {
+        auto *dialog = qobject_cast<Tfconfigledrix *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Configuración de Ledrix"));
+        QLineEdit *password = dialog->box(QStringLiteral("ledrix_password"));
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QCOMPARE(dialog->box(QStringLiteral("ledrix_usuario"))->echoMode(), QLineEdit::Password);
+        dialog->box(QStringLiteral("ledrix_servidor"))->setFocus();
+        QTest::keyClicks(dialog->box(QStringLiteral("ledrix_servidor")), QStringLiteral("127.0.0.1"));
+        QTest::keyClicks(dialog->box(QStringLiteral("ledrix_puerto")), QStringLiteral("1"));
+        password->setFocus();
+        QTest::keyClicks(password, QStringLiteral("secreto"));
+        // An unreachable server: the fixed text only, and the dialog stays.
+        QTest::mouseClick(dialog->testButton(), Qt::LeftButton);
+        QCOMPARE(m_messages->texts(), QStringList{Messages::withFullStop(AccountingLink::connectionFailed)});
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(scalar(QStringLiteral("SELECT ledrix_password FROM ledrix_config ORDER BY codconfig DESC LIMIT 1")).toString(),
+                 QStringLiteral("secreto"));
+        QTest::keyClicks(dialog->box(QStringLiteral("ledrix_database")), QStringLiteral("contable"));
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->box(QStringLiteral("ledrix_database"))->text(), QString());
+        checked = true;
+        dialog->reject();
+    });
+    m_main->runCommand(QStringLiteral("acConfigLedrix"));
+    QVERIFY(checked);
+    QCOMPARE(scalar(rows).toInt(), before == 0 ? 1 : before);
+}
+
+QTEST_MAIN(TestPayrollWindow)
+#include "tst_payroll_window.moc"
