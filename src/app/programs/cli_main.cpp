@@ -1,6 +1,7 @@
 // pagora-cli: company databases from the command line (create, upgrade, demo company).
 #include "cli_options.h"
 #include "cli_payroll.h"
+#include "cli_print.h"
 #include "cli_password.h"
 #include "data_startup.h"
 
@@ -15,10 +16,12 @@
 #include "store/user_error.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -106,7 +109,21 @@ int clockSamples(const CliOptions &options)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Printing draws text, which needs the fonts of a GUI application (without any window:
+    // the offscreen platform when there is no display).
+    const bool printing = argc > 1 && QByteArray(argv[1]) == "imprimir";
+    if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The report's file or one line of refusal: Qt's own notices about the platform stay out.
+    if (printing)
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtFatalMsg)
+                std::fputs(message.toLocal8Bit().constData(), stderr);
+        });
+    std::unique_ptr<QCoreApplication> application(printing ? new QGuiApplication(argc, argv)
+                                                           : new QCoreApplication(argc, argv));
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("pagora-cli"));
     // The same data module and rules as the desktop program.
     const auto datos1 = DataStartup::createDatos1();
@@ -114,6 +131,8 @@ int main(int argc, char *argv[])
     // Payroll commands parse their own options.
     if (app.arguments().value(1) == QLatin1String("planilla"))
         return CliPayroll::run(app.arguments().mid(2));
+    if (printing)
+        return CliPrint::run(app.arguments().mid(2));
 
     CliOptions options;
     try {

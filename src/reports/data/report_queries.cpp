@@ -10,7 +10,7 @@ QString columns(const QString &table, const QStringList &names)
 {
     QStringList out;
     for (const QString &n : names)
-        out << (n.contains(QLatin1Char(' ')) || n.contains(QLatin1Char('(')) ? n : table + QLatin1Char('.') + n);
+        out << (n.contains(QLatin1Char('(')) ? n : table + QLatin1Char('.') + n);
     return out.join(QStringLiteral(", "));
 }
 
@@ -46,7 +46,7 @@ const QString kLineJoins = QStringLiteral(
 QString sheetSql(bool byPosition)
 {
     return QStringLiteral("SELECT ") + columns(QStringLiteral("pla"), kSheetHeader)
-           + QStringLiteral(", pla.transferencia, deptos.Departamento, pers.nombres AS Nom, pts.Puesto, ")
+           + QStringLiteral(", pla.transferencia, pla.Titulo_Planilla, pla.CODCATEGORIA, deptos.Departamento, pers.nombres AS Nom, pts.Puesto, ")
            + columns(QStringLiteral("d"), kSheetLine + kSheetLineExtra)
            + (byPosition ? QStringLiteral(", pts.PTOID, deptos.DEPTOID") : QString()) + kLineJoins
            + QStringLiteral(" WHERE pla.IDPLA = :idpla ORDER BY deptos.orden, deptos.Departamento, ")
@@ -56,7 +56,8 @@ QString sheetSql(bool byPosition)
 // Sums of the line columns, named in lower case after the column they add up.
 QString lineSums()
 {
-    QStringList sums;
+    // The payroll's title and category for the report heading.
+    QStringList sums{QStringLiteral("MAX(pla.Titulo_Planilla) AS Titulo_Planilla"), QStringLiteral("MAX(pla.CODCATEGORIA) AS CODCATEGORIA")};
     for (const char *c : {"iBase", "HorasExtras", "iVacaciones", "iAguinaldo", "iBonifi", "iOtrosIng", "iBono14",
                           "ePrestamos", "eAnticipos", "eDescLey", "eDescCamp", "eDescCol", "oOrdi", "oLab", "oPat",
                           "onet", "Igss", "Irtra", "Intecap", "oExtra", "Devengado", "Deducido", "iOtBonifi",
@@ -88,7 +89,7 @@ QString receiptSql()
                "SELECT pla.Nota AS NT, pla.Nota AS PNOTA, pla.IDPLA, pla.FECHA, pla.Anio, pla.Mes, pla.hechopor, pla.aprobado,"
                " pla.Operado, pla.PorLabIGSS, pla.PorPatIGSS, pla.pIgss, pla.pIrtra, pla.pIntecap, pla.ChOrd, pla.ChExtra,"
                " pla.ChVaca, pla.ChAgui, pla.ChBoni, pla.ChOtros, pla.ChBono14, pla.DiasBase, pla.HorasBase, pla.ExtrasBase,"
-               " pla.Boni, pla.PlanillaBono, pla.PlanillaAguinaldo,"
+               " pla.Boni, pla.PlanillaBono, pla.PlanillaAguinaldo, pla.Titulo_Planilla, pla.CODCATEGORIA,"
                " d.DETPLAID, d.PLAID, d.PERSONAL, d.iBase, d.PerBase, d.PerTrab, d.HorasExtras, d.iVacaciones, d.iAguinaldo,"
                " d.iBonifi, d.iOtrosIng, d.iBono14, d.eAnticipos, d.ePrestamos, d.eDescLey, d.eDescCol, d.eDescCamp, d.Nota,"
                " d.oOrdi, d.oExtra, d.oLab, d.oPat, d.onet, d.Igss, d.Irtra, d.Intecap, d.Devengado, d.Deducido,"
@@ -103,7 +104,7 @@ QString bono14Sql()
 {
     QStringList header = kSheetHeader;
     return QStringLiteral("SELECT ") + columns(QStringLiteral("pla"), header)
-           + QStringLiteral(", pla.Titulo_Planilla, deptos.Departamento, CONCAT(IFNULL(pers.nombre, ''), ' ', IFNULL(pers.apellido, '')) AS Nom,"
+           + QStringLiteral(", pla.Titulo_Planilla, pla.CODCATEGORIA, deptos.Departamento, CONCAT(IFNULL(pers.nombre, ''), ' ', IFNULL(pers.apellido, '')) AS Nom,"
                             " pers.nombres, pts.Puesto, deptos.DEPTOID, pts.PTOID, ")
            + columns(QStringLiteral("d"), kSheetLine) + kLineJoins
            + QStringLiteral(" WHERE pla.IDPLA = :idpla ORDER BY deptos.orden, deptos.DEPTOID, pts.Orden, pts.PTOID, pers.nombres");

@@ -246,6 +246,18 @@ QString ReportRun::objectText(const ReportObject &o, int firstRow, int lastRow) 
     return text;
 }
 
+// A one-line text cut with "…" where it would run into the next column. Measured only when
+// its length makes that possible: amounts and short texts are drawn as they are.
+QString ReportRun::fitted(const ReportObject &o, const QString &text, double width) const
+{
+    if (o.wordWrap || o.canGrow)
+        return text;
+    const QFontMetricsF metrics(o.font, &m_device);
+    if (text.size() * metrics.averageCharWidth() < width * 0.7)
+        return text;
+    return metrics.elidedText(text, Qt::ElideRight, width);
+}
+
 double ReportRun::neededHeight(const ReportObject &o, const QString &text) const
 {
     const QFontMetricsF metrics(o.font, &m_device);
@@ -280,7 +292,8 @@ void ReportRun::drawBand(const ReportBand &band, double top, int firstRow, int l
             p.setFont(o.font);
             p.setPen(color);
             // A small inner margin keeps framed text off its frame.
-            p.drawText(r.adjusted(2 * s, 0, -2 * s, 0), textFlags(o), text);
+            const QRectF inner = r.adjusted(2 * s, 0, -2 * s, 0);
+            p.drawText(inner, textFlags(o), fitted(o, text, inner.width()));
             break;
         }
         case ReportObject::Line:

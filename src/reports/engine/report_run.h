@@ -31,6 +31,7 @@ private:
     void emitBand(int band, int firstRow, int lastRow, bool isRepeat = false);
     void drawBand(const ReportBand &band, double top, int firstRow, int lastRow, double height);
     QString objectText(const ReportObject &o, int firstRow, int lastRow) const;
+    QString fitted(const ReportObject &o, const QString &text, double width) const;
     double neededHeight(const ReportObject &o, const QString &text) const;
     void startPage();
     void finishPage();
