@@ -7,6 +7,7 @@
 #include "data_startup.h"
 #include "payroll/windows/payroll_windows.h"
 #include "personnel/windows/personnel_windows.h"
+#include "reports/windows/reports_windows.h"
 #include "store/datos1.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ Program::Program()
     registerUserWindows(*m_mainWindow);
     PersonnelWindows::install(*m_mainWindow);
     PayrollWindows::install(*m_mainWindow);
+    ReportWindows::install();
 }
 
 Program::~Program()

@@ -111,7 +111,7 @@ void ReportEngine::check() const
     }
 }
 
-int ReportEngine::render(QPagedPaintDevice &device)
+int ReportEngine::render(QPagedPaintDevice &device, int pageLimit)
 {
     if (!m_loaded)
         throw UserError(QStringLiteral("No hay ninguna plantilla cargada."));
@@ -127,13 +127,14 @@ int ReportEngine::render(QPagedPaintDevice &device)
     if (!painter.begin(&device))
         throw UserError(QStringLiteral("No se pudo empezar a dibujar el reporte."));
     ReportRun run(*this, device, &painter, pages);
+    run.setPageLimit(pageLimit);
     const int drawn = run.run();
     painter.end();
     m_outline = run.outline();
     return drawn;
 }
 
-int ReportEngine::renderPdf(const QString &path)
+int ReportEngine::renderPdf(const QString &path, int pageLimit)
 {
     {
         QFile probe(path);
@@ -144,5 +145,5 @@ int ReportEngine::renderPdf(const QString &path)
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("Pagora"));
     writer.setTitle(QFileInfo(m_template.file).baseName());
-    return render(writer);
+    return render(writer, pageLimit);
 }

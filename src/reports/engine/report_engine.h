@@ -53,8 +53,9 @@ public:
 
     // Draws the report; returns the number of pages. Throws UserError when the file cannot
     // be written. A printer (QPrinter) is a paged device too.
-    int renderPdf(const QString &path);
-    int render(QPagedPaintDevice &device);
+    // `pageLimit` > 0 stops after that many pages (the preview shows the first page at once).
+    int renderPdf(const QString &path, int pageLimit = 0);
+    int render(QPagedPaintDevice &device, int pageLimit = 0);
 
     // Group headers of the last rendering.
     QList<OutlineEntry> outline() const { return m_outline; }

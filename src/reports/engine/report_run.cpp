@@ -122,7 +122,7 @@ int ReportRun::run()
     if (m_t.band(ReportBand::Title) >= 0)
         emitBand(m_t.band(ReportBand::Title), 0, n - 1);
     QList<QVariant> keys(groups);
-    for (int r = 0; r < n; ++r) {
+    for (int r = 0; r < n && !m_stopped; ++r) {
         m_row = r;
         int changed = groups;
         for (int g = 0; g < groups; ++g) {
@@ -188,6 +188,8 @@ double ReportRun::bandHeight(const ReportBand &band)
 void ReportRun::emitBand(int index, int firstRow, int lastRow, bool isRepeat)
 {
     const ReportBand &band = m_t.bands[index];
+    if (m_stopped)
+        return;
     if (!band.printWhen.isEmpty() && !reportTruth(evaluate(band.printWhen)))
         return;
     const double h = bandHeight(band);
@@ -203,6 +205,10 @@ void ReportRun::emitBand(int index, int firstRow, int lastRow, bool isRepeat)
 
 void ReportRun::startPage()
 {
+    if (m_pageLimit > 0 && m_page + 1 >= m_pageLimit) {
+        m_stopped = true;
+        return;
+    }
     ++m_page;
     if (m_page > 0 && m_painter)
         m_device.newPage();
@@ -219,6 +225,8 @@ void ReportRun::startPage()
 
 void ReportRun::finishPage()
 {
+    if (m_stopped)
+        return;
     const int footer = m_t.band(ReportBand::PageFooter);
     if (footer < 0)
         return;

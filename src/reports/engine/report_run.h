@@ -17,6 +17,7 @@ public:
     ReportRun(const ReportEngine &engine, QPagedPaintDevice &device, QPainter *painter, int pageCount);
 
     int run();   // returns the number of pages
+    void setPageLimit(int pages) { m_pageLimit = pages; }
     QList<ReportEngine::OutlineEntry> outline() const { return m_outline; }
 
 private:
@@ -47,6 +48,8 @@ private:
     double m_pageWidth = 0;
     int m_pageCount = 0;         // known total, 0 while counting
     int m_page = -1;
+    int m_pageLimit = 0;
+    bool m_stopped = false;   // the page limit was reached
     double m_y = 0;
     double m_contentTop = 0;     // below the page header and repeated group headers
     int m_row = 0;
