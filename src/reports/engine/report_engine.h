@@ -57,6 +57,20 @@ public:
     int renderPdf(const QString &path, int pageLimit = 0);
     int render(QPagedPaintDevice &device, int pageLimit = 0);
 
+    // What a rendering drew, in order, for side-by-side measurements (bench/): set a list to
+    // record into, or null (the default) to record nothing.
+    struct DrawOp {
+        enum Kind { NewPage, Text, Line, Rect } kind = Text;
+        QRectF rect;   // device coordinates; a line from its top-left to its bottom-right
+        int flags = 0;
+        QFont font;
+        QColor color, fill;
+        double penWidth = 0;
+        QString text;
+    };
+    void setRecorder(QList<DrawOp> *ops) { m_recorder = ops; }
+    QList<DrawOp> *recorder() const { return m_recorder; }
+
     // Group headers of the last rendering.
     QList<OutlineEntry> outline() const { return m_outline; }
 
@@ -70,4 +84,5 @@ private:
     QHash<QString, QString> m_datasetNames; // lower-case name -> name as given
     QHash<QString, Function> m_functions;   // by lower-case name
     QList<OutlineEntry> m_outline;
+    QList<DrawOp> *m_recorder = nullptr;
 };

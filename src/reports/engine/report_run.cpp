@@ -210,8 +210,11 @@ void ReportRun::startPage()
         return;
     }
     ++m_page;
-    if (m_page > 0 && m_painter)
+    if (m_page > 0 && m_painter) {
         m_device.newPage();
+        if (m_engine.recorder())
+            m_engine.recorder()->append({ReportEngine::DrawOp::NewPage, {}, 0, {}, {}, {}, 0, {}});
+    }
     m_y = 0;
     const int header = m_t.band(ReportBand::PageHeader);
     if (header >= 0)
@@ -295,18 +298,26 @@ void ReportRun::drawBand(const ReportBand &band, double top, int firstRow, int l
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(r);
             }
+            if (m_engine.recorder() && (o.fill.isValid() || o.frame))
+                m_engine.recorder()->append({ReportEngine::DrawOp::Rect, r, 0, {}, o.frame ? color : QColor(), o.fill,
+                                             o.penWidth * s * 0.75, {}});
             if (text.isEmpty())
                 break;
             p.setFont(o.font);
             p.setPen(color);
             // A small inner margin keeps framed text off its frame.
             const QRectF inner = r.adjusted(2 * s, 0, -2 * s, 0);
-            p.drawText(inner, textFlags(o), fitted(o, text, inner.width()));
+            const QString shown = fitted(o, text, inner.width());
+            p.drawText(inner, textFlags(o), shown);
+            if (m_engine.recorder())
+                m_engine.recorder()->append({ReportEngine::DrawOp::Text, inner, textFlags(o), o.font, color, {}, 0, shown});
             break;
         }
         case ReportObject::Line:
             p.setPen(QPen(color, o.penWidth * s * 0.75));
             p.drawLine(QPointF(r.left(), r.top()), QPointF(r.right(), r.bottom()));
+            if (m_engine.recorder())
+                m_engine.recorder()->append({ReportEngine::DrawOp::Line, r, 0, {}, color, {}, o.penWidth * s * 0.75, {}});
             break;
         case ReportObject::Box:
             p.setPen(o.penWidth > 0 ? QPen(color, o.penWidth * s * 0.75) : QPen(Qt::NoPen));
