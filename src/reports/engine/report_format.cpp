@@ -2,19 +2,38 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QRegularExpression>
+#include <QHash>
+#include <QList>
 #include <QStringList>
 
 #include <cmath>
 
 namespace {
 
-// One numeric section: the literal text before and after the digits pattern.
-QString formatSection(double amount, const QString &section)
+// One numeric section of a mask, read once: the literal text around its digits pattern.
+struct Section {
+    QString prefix, suffix;
+    bool hasDigits = false;
+    int decimals = 0, minDecimals = 0, minDigits = 0;
+    bool grouped = false;
+};
+
+struct Mask {
+    QList<Section> sections;
+    int decimals = 0;   // of the first section: which section an amount takes is decided on it
+};
+
+Section readSection(const QString &section)
 {
-    const qsizetype first = section.indexOf(QRegularExpression(QStringLiteral("[#0]")));
-    if (first < 0)
-        return section;   // a section without digits is printed as it is
+    Section s;
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < section.size() && first < 0; ++i)
+        if (section[i] == u'#' || section[i] == u'0')
+            first = i;
+    if (first < 0) {
+        s.prefix = section;   // a section without digits is printed as it is
+        return s;
+    }
     qsizetype last = first;
     for (qsizetype i = first; i < section.size(); ++i)
         if (QStringLiteral("#0,.").contains(section[i]))
@@ -24,47 +43,68 @@ QString formatSection(double amount, const QString &section)
     const QString pattern = section.mid(first, last - first + 1);
     const qsizetype point = pattern.indexOf(QLatin1Char('.'));
     const QString fraction = point < 0 ? QString() : pattern.mid(point + 1);
-    const int decimals = int(fraction.count(QLatin1Char('0')) + fraction.count(QLatin1Char('#')));
-    const int minDecimals = int(fraction.count(QLatin1Char('0')));
     const QString integerPattern = point < 0 ? pattern : pattern.left(point);
-    const bool grouped = integerPattern.contains(QLatin1Char(','));
-    const int minDigits = int(integerPattern.count(QLatin1Char('0')));
-
-    QString digits = QString::number(amount, 'f', decimals);
-    QString intPart = digits.section(QLatin1Char('.'), 0, 0);
-    QString fracPart = digits.section(QLatin1Char('.'), 1, 1);
-    while (fracPart.size() > minDecimals && fracPart.endsWith(QLatin1Char('0')))
-        fracPart.chop(1);
-    if (intPart == u"0" && minDigits == 0)
-        intPart.clear();
-    while (intPart.size() < minDigits)
-        intPart.prepend(QLatin1Char('0'));
-    if (grouped)
-        for (qsizetype i = intPart.size() - 3; i > 0; i -= 3)
-            intPart.insert(i, QLatin1Char(','));
-    QString number = intPart;
-    if (!fracPart.isEmpty())
-        number += QLatin1Char('.') + fracPart;
-    return section.left(first) + number + section.mid(last + 1);
+    s.hasDigits = true;
+    s.prefix = section.left(first);
+    s.suffix = section.mid(last + 1);
+    s.decimals = int(fraction.count(QLatin1Char('0')) + fraction.count(QLatin1Char('#')));
+    s.minDecimals = int(fraction.count(QLatin1Char('0')));
+    s.grouped = integerPattern.contains(QLatin1Char(','));
+    s.minDigits = int(integerPattern.count(QLatin1Char('0')));
+    return s;
 }
 
-QString formatNumber(double amount, const QString &mask)
+// Masks are few and used on every row: each is read once.
+const Mask &maskOf(const QString &text)
 {
-    const QStringList sections = mask.split(QLatin1Char(';'));
-    const int decimals = [&] {
-        const QString s = sections.first();
-        const qsizetype point = s.indexOf(QLatin1Char('.'));
-        return point < 0 ? 0 : int(s.mid(point + 1).count(QRegularExpression(QStringLiteral("[#0]"))));
-    }();
+    static QHash<QString, Mask> masks;
+    auto it = masks.find(text);
+    if (it == masks.end()) {
+        Mask m;
+        for (const QString &part : text.split(QLatin1Char(';')))
+            m.sections.append(readSection(part));
+        m.decimals = m.sections.first().decimals;
+        it = masks.insert(text, m);
+    }
+    return *it;
+}
+
+QString formatSection(double amount, const Section &s)
+{
+    if (!s.hasDigits)
+        return s.prefix;
+    const QString digits = QString::number(amount, 'f', s.decimals);
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    QString intPart = point < 0 ? digits : digits.left(point);
+    QString fracPart = point < 0 ? QString() : digits.mid(point + 1);
+    while (fracPart.size() > s.minDecimals && fracPart.endsWith(QLatin1Char('0')))
+        fracPart.chop(1);
+    if (intPart == u"0" && s.minDigits == 0)
+        intPart.clear();
+    while (intPart.size() < s.minDigits)
+        intPart.prepend(QLatin1Char('0'));
+    if (s.grouped)
+        for (qsizetype i = intPart.size() - 3; i > 0; i -= 3)
+            intPart.insert(i, QLatin1Char(','));
+    QString number = s.prefix + intPart;
+    if (!fracPart.isEmpty())
+        number += QLatin1Char('.') + fracPart;
+    return number + s.suffix;
+}
+
+QString formatNumber(double amount, const QString &text)
+{
+    const Mask &mask = maskOf(text);
     // The section is chosen by the amount as printed: -0.001 with two decimals is a zero.
-    const double shown = std::round(amount * std::pow(10.0, decimals)) / std::pow(10.0, decimals);
-    if (shown == 0 && sections.size() > 2)
-        return formatSection(0, sections[2]);
-    if (shown < 0 && sections.size() > 1)
-        return formatSection(-amount, sections[1]);
+    const double scale = std::pow(10.0, mask.decimals);
+    const double shown = std::round(amount * scale) / scale;
+    if (shown == 0 && mask.sections.size() > 2)
+        return formatSection(0, mask.sections[2]);
+    if (shown < 0 && mask.sections.size() > 1)
+        return formatSection(-amount, mask.sections[1]);
     if (shown < 0)
-        return QLatin1Char('-') + formatSection(-amount, sections[0]);
-    return formatSection(amount == 0 ? 0.0 : amount, sections[0]);
+        return QLatin1Char('-') + formatSection(-amount, mask.sections[0]);
+    return formatSection(amount == 0 ? 0.0 : amount, mask.sections[0]);
 }
 
 bool isNumber(const QVariant &v)

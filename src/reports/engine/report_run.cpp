@@ -263,10 +263,12 @@ QString ReportRun::fitted(const ReportObject &o, const QString &text, double wid
 {
     if (o.wordWrap || o.canGrow)
         return text;
-    const QFontMetricsF metrics(o.font, &m_device);
-    if (text.size() * metrics.averageCharWidth() < width * 0.7)
+    auto it = m_averageCharWidth.constFind(&o);
+    if (it == m_averageCharWidth.constEnd())
+        it = m_averageCharWidth.insert(&o, QFontMetricsF(o.font, &m_device).averageCharWidth());
+    if (text.size() * *it < width * 0.7)
         return text;
-    return metrics.elidedText(text, Qt::ElideRight, width);
+    return QFontMetricsF(o.font, &m_device).elidedText(text, Qt::ElideRight, width);
 }
 
 double ReportRun::neededHeight(const ReportObject &o, const QString &text) const

@@ -57,5 +57,6 @@ private:
     QList<int> m_groupStart;
     QList<int> m_groupEnd;
     QHash<QString, int> m_mainFields;
+    mutable QHash<const ReportObject *, double> m_averageCharWidth;
     QList<ReportEngine::OutlineEntry> m_outline;
 };
