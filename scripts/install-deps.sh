@@ -10,6 +10,7 @@ PACKAGES=(
   libgl-dev libglx-dev libopengl-dev libxkbcommon-dev
   mariadb-server mariadb-client libmariadb-dev libssl-dev
   libxlsxwriter-dev unzip
+  qt6-pdf-dev poppler-utils
   xvfb xauth fonts-dejavu-core
   ccache
 )

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Pictures of every window of the program, for a look over the screens.
 # Builds the picture taker, creates the demo company, runs it under Xvfb and leaves one PNG
-# per window in the folder given (default /tmp/pagora-screenshots). Never commit the pictures.
+# per window (and the first page of each payroll report) in the folder given (default /tmp/pagora-screenshots). Never commit the pictures.
 #
 #   scripts/screenshots.sh [folder]
 #   BUILD_DIR (default build-look), PAGORA_DB_PORT (3399), PAGORA_DB_NAME (pagora_demo),
@@ -29,4 +29,10 @@ sleep 1
 DISPLAY=$display QT_QPA_PLATFORM=xcb PAGORA_DB_PORT=$port PAGORA_DB_NAME=$base \
 PAGORA_CUENTAS=${PAGORA_CUENTAS:-$build/bin/pagora-cuentas.ini} \
     "$build/bin/pagora-screenshots" "$out"
+# The first page of each printed report, as a picture.
+for pdf in "$out"/reporte-*.pdf; do
+    [ -f "$pdf" ] || continue
+    pdftoppm -png -r 80 -f 1 -l 1 -singlefile "$pdf" "${pdf%.pdf}"
+    rm -f "$pdf"
+done
 echo "Pictures in $out"

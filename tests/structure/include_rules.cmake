@@ -16,15 +16,15 @@ set(allowed_app/kit store controls grid)
 set(allowed_app/shell ${widget_chain})
 set(allowed_app/programs ALL)
 set(allowed_personnel/data store)
-set(allowed_personnel/windows ${widget_chain} ${data_parts})
+set(allowed_personnel/windows ${widget_chain} ${data_parts} reports/data)   # print routines of dr1
 set(allowed_payroll/calc store)   # the error type only: header-only
 set(allowed_payroll/data store personnel/data payroll/calc)
-set(allowed_payroll/windows ${widget_chain} ${data_parts})
-set(allowed_reports/data store ${data_parts})
+set(allowed_payroll/windows ${widget_chain} ${data_parts} reports/data)
+set(allowed_reports/data store ${data_parts} reports/engine)   # Tdr1 owns the engine object
 set(allowed_reports/engine store)
 set(allowed_reports/windows ${widget_chain} ${data_parts} reports/data reports/engine)
 set(allowed_attendance/data store ${data_parts})
-set(allowed_attendance/windows ${widget_chain} ${data_parts} attendance/data)
+set(allowed_attendance/windows ${widget_chain} ${data_parts} attendance/data reports/data)
 set(folders store controls grid app/kit app/shell app/programs personnel/data personnel/windows
     payroll/calc payroll/data payroll/windows reports/data reports/engine reports/windows
     attendance/data attendance/windows)

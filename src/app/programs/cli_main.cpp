@@ -2,6 +2,7 @@
 #include "cli_admin.h"
 #include "cli_options.h"
 #include "cli_payroll.h"
+#include "cli_print.h"
 #include "cli_password.h"
 #include "data_startup.h"
 
@@ -17,11 +18,13 @@
 #include "store/user_error.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -128,7 +131,7 @@ bool readsAccounts(const QStringList &arguments)
         if (help.contains(a))
             return false;
     const QString command = arguments.value(0);
-    if (command == QLatin1String("planilla"))
+    if (command == QLatin1String("planilla") || command == QLatin1String("imprimir"))
         return arguments.size() > 1;
     return command == QLatin1String("crear-empresa") || command == QLatin1String("actualizar")
         || command == QLatin1String("demo");
@@ -141,7 +144,15 @@ int main(int argc, char *argv[])
     // Before anything of Qt can speak.
     if (!debugAsked(argc, argv))
         qInstallMessageHandler(dropQtMessage);
-    QCoreApplication app(argc, argv);
+    // Printing draws text, which needs the fonts of a GUI application (without any window:
+    // the offscreen platform when there is no display).
+    const bool printing = argc > 1 && QByteArray(argv[1]) == "imprimir";
+    if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application(printing ? new QGuiApplication(argc, argv)
+                                                           : new QCoreApplication(argc, argv));
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("pagora-cli"));
     // The same data module and rules as the desktop program.
     const auto datos1 = DataStartup::createDatos1();
@@ -156,6 +167,8 @@ int main(int argc, char *argv[])
     // Payroll commands parse their own options.
     if (arguments.value(0) == QLatin1String("planilla"))
         return CliPayroll::run(arguments.mid(1));
+    if (printing)
+        return CliPrint::run(arguments.mid(1));
 
     CliOptions options;
     try {

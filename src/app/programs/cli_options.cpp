@@ -136,6 +136,8 @@ QString usage()
         "                  crear, buscar, generar, agregar-recibo, editar-recibo, actualizar,\n"
         "                  eliminar-recibos, firmar, historica, lineas\n"
         "                  (vea pagora-cli planilla --help).\n"
+        "  imprimir        Escribe un reporte en PDF, .xlsx o CSV, sin vista previa\n"
+        "                  (vea pagora-cli imprimir --help).\n"
         "  ayuda, --help   Muestra este texto.\n"
         "\n"
         "Opciones:\n"

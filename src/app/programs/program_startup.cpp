@@ -8,6 +8,7 @@
 #include "data_startup.h"
 #include "payroll/windows/payroll_windows.h"
 #include "personnel/windows/personnel_windows.h"
+#include "reports/windows/reports_windows.h"
 #include "store/datos1.h"
 #include "store/server_accounts.h"
 
@@ -44,6 +45,7 @@ Program::Program()
     });
     // Said once per start, without stopping anyone: the file still works.
     m_mainWindow->showStartupWarning(ServerAccounts::exposureWarning());
+    ReportWindows::install();
 }
 
 Program::~Program()

@@ -9,6 +9,7 @@
 #include "app/shell/splash.h"
 #include "app/shell/user_chooser.h"
 #include "controls/drawn_button.h"
+#include "controls/messages.h"
 #include "controls/ribbon.h"
 #include "grid/filter_edit.h"
 #include "grid/grid_demo_window.h"
@@ -23,6 +24,8 @@
 #include "personnel/windows/organisation_chooser.h"
 #include "personnel/windows/organisation_reorder_dialog.h"
 #include "program_startup.h"
+#include "reports/data/tdr1.h"
+#include "reports/windows/report_preview.h"
 #include "store/datos1.h"
 
 #include <QAction>
@@ -36,7 +39,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QSqlQuery>
 #include <QTextStream>
+
+#include <functional>
 #include <QTest>
 
 namespace {
@@ -150,6 +156,45 @@ QString envOr(const char *name, const QString &fallback)
     return value.isEmpty() ? fallback : value;
 }
 
+}
+
+// The payroll reports of the demo's November payroll as PDF files (the script turns their
+// first pages into pictures), then the preview window over the payroll sheet.
+void saveReports()
+{
+    QSqlQuery q(Datos1->c());
+    q.exec(QStringLiteral("SELECT MAX(IDPLA) FROM pla WHERE Anio = 2026 AND Mes = 11 AND CODCATEGORIA = 'SALARIOS'"));
+    const int payroll = q.next() ? q.value(0).toInt() : 0;
+    Tdr1 *reports = Datos1->module<Tdr1>();
+    if (!payroll || !reports) {
+        QTextStream(stderr) << "no November payroll to print\n";
+        return;
+    }
+    QString file;
+    reports->setPresenter([&file](Tdr1 &m, const QString &) { m.rpt.renderPdf(file); });
+    const std::pair<const char *, std::function<void()>> prints[] = {
+        {"planillaf1", [&] { reports->print_planilla1(payroll); }},
+        {"planillaf2", [&] { reports->print_planilla2(payroll); }},
+        {"planillaf3", [&] { reports->print_planilla3(payroll); }},
+        {"planillafdep", [&] { reports->print_planillaDep(payroll); }},
+        {"planillafpts", [&] { reports->print_planillaPts(payroll); }},
+        {"recibo1", [&] { reports->print_Recibo1(payroll, 0, 1000000); }},
+        {"rptPlanillaBono14", [&] { reports->print_planilla_bono14(payroll); }},
+        {"rptBaseCalculoBono14", [&] { reports->print_base_caculo_bono14(payroll, 2026, QDate(2025, 7, 1), QDate(2026, 6, 30)); }},
+    };
+    for (const auto &[name, print] : prints) {
+        file = QDir(folder).filePath(QStringLiteral("reporte-%1.pdf").arg(QLatin1String(name)));
+        Messages::guard(print);
+    }
+    reports->setPresenter([](Tdr1 &m, const QString &title) {
+        TFPreview preview(m.rpt, title);
+        preview.resize(1300, 800);
+        preview.show();
+        preview.finishRendering();
+        settle();
+        save(&preview, QStringLiteral("vista-previa"));
+    });
+    Messages::guard([&] { reports->print_planilla1(payroll); });
 }
 
 int main(int argc, char *argv[])
@@ -271,5 +316,6 @@ int main(int argc, char *argv[])
     }
     savePayrollWindow(mainWindow);
     saveDrawnButtons();
+    saveReports();
     return 0;
 }

@@ -1,0 +1,341 @@
+#include "cli_print.h"
+
+#include "cli_password.h"
+
+#include "reports/data/tdr1.h"
+#include "reports/engine/report_export.h"
+#include "store/datos1.h"
+#include "store/server_login.h"
+#include "store/user_error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cstdio>
+
+namespace CliPrint {
+
+namespace {
+
+struct UsageError : UserError {
+    using UserError::UserError;
+};
+
+// A report the command line prints: its routine, the right its menu asks, what it needs.
+struct Report {
+    QString routine;   // name without print_
+    int right = 7;
+    enum Needs { Payroll, Receipts, BonusBase, Employee, EmployeeYear, Nothing } needs = Payroll;
+};
+
+const QList<Report> &reports()
+{
+    static const QList<Report> list{
+        {QStringLiteral("planilla1"), 7, Report::Payroll},
+        {QStringLiteral("planilla2"), 7, Report::Payroll},
+        {QStringLiteral("planilla3"), 7, Report::Payroll},
+        {QStringLiteral("planillaDep"), 7, Report::Payroll},
+        {QStringLiteral("planillaPts"), 7, Report::Payroll},
+        {QStringLiteral("planilla_bono14"), 7, Report::Payroll},
+        {QStringLiteral("base_caculo_bono14"), 7, Report::BonusBase},
+        {QStringLiteral("Recibo1"), 7, Report::Receipts},
+        {QStringLiteral("LibroSalariosEncabezado"), 14, Report::Employee},
+        {QStringLiteral("LibroSalariosContenido"), 14, Report::EmployeeYear},
+        {QStringLiteral("LibroSalariosCompleto"), 14, Report::EmployeeYear},
+        {QStringLiteral("ficha_personal"), 14, Report::Employee},
+        {QStringLiteral("historia_salarial"), 14, Report::Employee},
+        {QStringLiteral("personal_activo"), 14, Report::Nothing},
+        {QStringLiteral("personal_activoxdepto"), 14, Report::Nothing},
+        {QStringLiteral("personal_activoxdeptosSalarios"), 14, Report::Nothing},
+        {QStringLiteral("personal_activoxpuesto"), 14, Report::Nothing},
+        {QStringLiteral("lista_cumpleaneros"), 14, Report::Nothing},
+    };
+    return list;
+}
+
+// Short Spanish names for the routines.
+const QList<std::pair<QString, QString>> &aliases()
+{
+    static const QList<std::pair<QString, QString>> list{
+        {QStringLiteral("recibos"), QStringLiteral("Recibo1")},
+        {QStringLiteral("departamentos"), QStringLiteral("planillaDep")},
+        {QStringLiteral("puestos"), QStringLiteral("planillaPts")},
+        {QStringLiteral("bono14"), QStringLiteral("planilla_bono14")},
+        {QStringLiteral("base-bono14"), QStringLiteral("base_caculo_bono14")},
+        {QStringLiteral("encabezado-libro"), QStringLiteral("LibroSalariosEncabezado")},
+        {QStringLiteral("libro"), QStringLiteral("LibroSalariosContenido")},
+        {QStringLiteral("libro-completo"), QStringLiteral("LibroSalariosCompleto")},
+        {QStringLiteral("ficha"), QStringLiteral("ficha_personal")},
+        {QStringLiteral("historia"), QStringLiteral("historia_salarial")},
+        {QStringLiteral("activos"), QStringLiteral("personal_activo")},
+        {QStringLiteral("cumpleaneros"), QStringLiteral("lista_cumpleaneros")},
+    };
+    return list;
+}
+
+const Report *findReport(QString name)
+{
+    if (name.startsWith(QLatin1String("print_"), Qt::CaseInsensitive))
+        name = name.mid(6);
+    for (const auto &[alias, routine] : aliases())
+        if (alias.compare(name, Qt::CaseInsensitive) == 0)
+            name = routine;
+    for (const Report &r : reports())
+        if (r.routine.compare(name, Qt::CaseInsensitive) == 0)
+            return &r;
+    return nullptr;
+}
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stream);
+    if (!text.endsWith(QLatin1Char('\n')))
+        std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+struct Options {
+    QString report;
+    QHash<QString, QString> values;
+
+    bool has(const QString &o) const { return values.contains(o); }
+    QString text(const QString &o) const { return values.value(o); }
+    int number(const QString &o) const
+    {
+        if (!has(o))
+            throw UsageError(QStringLiteral("Falta la opción %1 (vea pagora-cli imprimir --help).").arg(o));
+        bool ok = false;
+        const int n = values.value(o).trimmed().toInt(&ok);
+        if (!ok)
+            throw UsageError(QStringLiteral("La opción %1 espera un número, no \"%2\".").arg(o, values.value(o)));
+        return n;
+    }
+};
+
+Options parse(const QStringList &arguments)
+{
+    static const QStringList known{QStringLiteral("--planilla"), QStringLiteral("--desde-recibo"),
+                                   QStringLiteral("--hasta-recibo"), QStringLiteral("--empleado"), QStringLiteral("--anio"),
+                                   QStringLiteral("--pdf"), QStringLiteral("--xlsx"), QStringLiteral("--csv"),
+                                   QStringLiteral("--servidor"), QStringLiteral("--puerto"), QStringLiteral("--base"),
+                                   QStringLiteral("--usuario"), QStringLiteral("--clave-archivo")};
+    Options o;
+    for (int i = 0; i < arguments.size(); ++i) {
+        QString a = arguments[i];
+        if (a == u"--help" || a == u"-h") {
+            o.report = QStringLiteral("--help");
+            return o;
+        }
+        if (!a.startsWith(QLatin1String("--"))) {
+            if (!o.report.isEmpty())
+                throw UsageError(QStringLiteral("Argumento inesperado: %1 (vea pagora-cli imprimir --help).").arg(a));
+            o.report = a;
+            continue;
+        }
+        QString value;
+        const int equals = a.indexOf(QLatin1Char('='));
+        if (equals > 0) {
+            value = a.mid(equals + 1);
+            a = a.left(equals);
+        } else {
+            if (i + 1 >= arguments.size())
+                throw UsageError(QStringLiteral("Falta el valor de la opción %1.").arg(a));
+            value = arguments[++i];
+        }
+        if (!known.contains(a))
+            throw UsageError(QStringLiteral("Opción desconocida: %1 (vea pagora-cli imprimir --help).").arg(a));
+        o.values.insert(a, value);
+    }
+    if (o.report.isEmpty())
+        throw UsageError(QStringLiteral("Falta el nombre del reporte (vea pagora-cli imprimir --help)."));
+    const int outputs = int(o.has(QStringLiteral("--pdf"))) + int(o.has(QStringLiteral("--xlsx"))) + int(o.has(QStringLiteral("--csv")));
+    if (outputs != 1)
+        throw UsageError(QStringLiteral("Indique un archivo de salida: --pdf, --xlsx o --csv (uno solo)."));
+    if (!o.has(QStringLiteral("--base")))
+        throw UsageError(QStringLiteral("Falta la opción --base."));
+    return o;
+}
+
+QString password(const Options &o, const QString &user)
+{
+    if (o.has(QStringLiteral("--clave-archivo"))) {
+        QFile file(o.text(QStringLiteral("--clave-archivo")));
+        if (!file.open(QIODevice::ReadOnly))
+            throw UserError(QStringLiteral("No se pudo leer el archivo de contraseña %1.").arg(file.fileName()));
+        return QString::fromUtf8(file.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    }
+    const QByteArray fromEnvironment = qgetenv("PAGORA_CLAVE");
+    if (!fromEnvironment.isEmpty())
+        return QString::fromUtf8(fromEnvironment);
+    return CliPassword::askOnce(user, QStringLiteral("--clave-archivo RUTA o la variable PAGORA_CLAVE"));
+}
+
+// The payroll must exist and have lines; its bonus period for the Bono 14 base.
+struct PayrollFacts {
+    int lines = 0;
+    int year = 0;
+    QDate bonusStart, bonusEnd;
+};
+
+PayrollFacts payroll(TDatos1 &datos, int idpla)
+{
+    QSqlQuery q(datos.c());
+    q.prepare(QStringLiteral("SELECT Anio, bono_fecha_inicial, bono_fecha_final, (SELECT COUNT(*) FROM detpla WHERE PLAID = :a)"
+                             " FROM pla WHERE IDPLA = :b"));
+    q.bindValue(QStringLiteral(":a"), idpla);
+    q.bindValue(QStringLiteral(":b"), idpla);
+    if (!q.exec())
+        throw UserError(q.lastError().text());
+    if (!q.next())
+        throw UserError(QStringLiteral("No existe la planilla %1.").arg(idpla));
+    PayrollFacts f;
+    f.year = q.value(0).toInt();
+    f.bonusStart = q.value(1).toDate();
+    f.bonusEnd = q.value(2).toDate();
+    f.lines = q.value(3).toInt();
+    if (f.lines == 0)
+        throw UserError(QStringLiteral("La planilla %1 no tiene recibos.").arg(idpla));
+    return f;
+}
+
+void printReport(Tdr1 &m, const Report &r, const Options &o)
+{
+    const QString routine = r.routine;
+    auto idpla = [&] { return o.number(QStringLiteral("--planilla")); };
+    if (r.needs == Report::Payroll || r.needs == Report::Receipts || r.needs == Report::BonusBase) {
+        const int id = idpla();
+        const PayrollFacts facts = payroll(*Datos1, id);
+        if (routine == u"planilla1") m.print_planilla1(id);
+        else if (routine == u"planilla2") m.print_planilla2(id);
+        else if (routine == u"planilla3") m.print_planilla3(id);
+        else if (routine == u"planillaDep") m.print_planillaDep(id);
+        else if (routine == u"planillaPts") m.print_planillaPts(id);
+        else if (routine == u"planilla_bono14") m.print_planilla_bono14(id);
+        else if (routine == u"base_caculo_bono14") {
+            // A payroll without a bonus period of its own: July to June of the bonus year.
+            const int year = o.has(QStringLiteral("--anio")) ? o.number(QStringLiteral("--anio")) : facts.year;
+            m.print_base_caculo_bono14(id, year, facts.bonusStart.isValid() ? facts.bonusStart : QDate(year - 1, 7, 1),
+                                       facts.bonusEnd.isValid() ? facts.bonusEnd : QDate(year, 6, 30));
+        }
+        else {
+            const bool range = o.has(QStringLiteral("--desde-recibo")) || o.has(QStringLiteral("--hasta-recibo"));
+            m.print_Recibo1(id, range ? o.number(QStringLiteral("--desde-recibo")) : 0,
+                            range ? o.number(QStringLiteral("--hasta-recibo")) : 1000000);
+        }
+        return;
+    }
+    if (r.needs == Report::Nothing) {
+        if (routine == u"personal_activo") m.print_personal_activo();
+        else if (routine == u"personal_activoxdepto") m.print_personal_activoxdepto();
+        else if (routine == u"personal_activoxdeptosSalarios") m.print_personal_activoxdeptosSalarios();
+        else if (routine == u"personal_activoxpuesto") m.print_personal_activoxpuesto();
+        else m.print_lista_cumpleaneros();
+        return;
+    }
+    const int employee = o.number(QStringLiteral("--empleado"));
+    if (routine == u"LibroSalariosEncabezado") m.print_LibroSalariosEncabezado(employee);
+    else if (routine == u"ficha_personal") m.print_ficha_personal(employee);
+    else if (routine == u"historia_salarial") m.print_historia_salarial(employee);
+    else if (routine == u"LibroSalariosContenido") m.print_LibroSalariosContenido(employee, o.number(QStringLiteral("--anio")), 1000000, 0);
+    else m.print_LibroSalariosCompleto(employee, o.number(QStringLiteral("--anio")), 1000000, 0);
+}
+
+} // namespace
+
+int run(const QStringList &arguments)
+{
+    try {
+        const Options o = parse(arguments);
+        if (o.report == u"--help") {
+            print(stdout, usage());
+            return 0;
+        }
+        const Report *report = findReport(o.report);
+        if (!report)
+            throw UsageError(QStringLiteral("Reporte desconocido: %1 (vea pagora-cli imprimir --help).").arg(o.report));
+        const QString user = o.values.value(QStringLiteral("--usuario"), qEnvironmentVariable("PAGORA_USUARIO"));
+        if (user.isEmpty())
+            throw UsageError(QStringLiteral("Falta la opción --usuario (o la variable PAGORA_USUARIO)."));
+        ConnectionSettings target;
+        target.host = o.values.value(QStringLiteral("--servidor"), target.host);
+        target.port = o.has(QStringLiteral("--puerto")) ? o.number(QStringLiteral("--puerto")) : 3306;
+        target.database = o.text(QStringLiteral("--base"));
+        ConnectionSettings settings = ServerLogin::findAccount(target);
+        settings.database = target.database;
+        const QString secret = password(o, user);
+
+        if (!Datos1)
+            throw UserError(QStringLiteral("El módulo de datos no está disponible"));
+        TDatos1 &datos = *Datos1;
+        datos.DirectorioArranque = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+        datos.connect(settings);
+        datos.runServerReadyHooks();
+        if (!datos.signIn(user, secret))
+            throw UserError(QStringLiteral("CREDENCIALES INVÁLIDAS O USUARIO INACTIVO ..."));
+        datos.DetPermiso(report->right, true);
+        Tdr1 *m = datos.module<Tdr1>();
+        if (!m)
+            throw UserError(QStringLiteral("El módulo de reportes no está disponible"));
+        // No preview on the command line: the report goes to the file asked for.
+        m->setPresenter([&o](Tdr1 &module, const QString &) {
+            if (o.has(QStringLiteral("--pdf")))
+                module.rpt.renderPdf(o.text(QStringLiteral("--pdf")));
+            else if (o.has(QStringLiteral("--xlsx")))
+                exportDatasetXlsx(o.text(QStringLiteral("--xlsx")), *module.rpt.mainDataset());
+            else
+                exportDatasetCsv(o.text(QStringLiteral("--csv")), *module.rpt.mainDataset());
+        });
+        printReport(*m, *report, o);
+        return 0;
+    } catch (const UsageError &e) {
+        print(stderr, e.message());
+        return 2;
+    } catch (const UserError &e) {
+        print(stderr, QString(e.message()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        return 1;
+    } catch (const std::exception &e) {
+        print(stderr, QStringLiteral("Error inesperado: %1").arg(QString::fromLocal8Bit(e.what())));
+        return 1;
+    }
+}
+
+QString usage()
+{
+    QString text = QStringLiteral(
+        "Uso: pagora-cli imprimir NOMBRE --base NOMBRE --usuario CODIGO [--planilla N]\n"
+        "       [--desde-recibo A --hasta-recibo B] [--empleado C] [--anio A]\n"
+        "       --pdf archivo.pdf | --xlsx archivo.xlsx | --csv archivo.csv\n"
+        "\n"
+        "Escribe un reporte en un archivo, sin vista previa: --pdf el reporte impreso; --xlsx y --csv\n"
+        "los datos del reporte (CSV separado por \";\").\n"
+        "\n"
+        "Reportes (nombre de la rutina sin print_, o su nombre corto):\n");
+    for (const Report &r : reports()) {
+        QString alias;
+        for (const auto &[a, routine] : aliases())
+            if (routine == r.routine)
+                alias = a;
+        static const char *const needs[] = {"--planilla N", "--planilla N [--desde-recibo A --hasta-recibo B]",
+                                            "--planilla N [--anio A]", "--empleado C", "--empleado C --anio A", ""};
+        text += QStringLiteral("  %1%2  %3\n")
+                    .arg(r.routine.leftJustified(32), alias.isEmpty() ? QString(12, QLatin1Char(' ')) : alias.leftJustified(12),
+                         QString::fromLatin1(needs[r.needs]));
+    }
+    text += QStringLiteral(
+        "\n"
+        "Opciones comunes:\n"
+        "  --servidor HOST, --puerto N, --base NOMBRE   Base de datos de la empresa.\n"
+        "  --usuario CODIGO        Usuario del programa (o la variable PAGORA_USUARIO).\n"
+        "  --clave-archivo RUTA    Lee la contraseña de la primera línea de RUTA; si no, de la\n"
+        "                          variable PAGORA_CLAVE; si no, se pide en la terminal.\n"
+        "\n"
+        "Se piden los mismos permisos que en el menú. Estado de salida: 0 si se escribió el archivo,\n"
+        "1 si fue rechazado o falló, 2 si la orden es incorrecta.\n");
+    return text;
+}
+
+}
