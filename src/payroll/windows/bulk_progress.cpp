@@ -7,7 +7,9 @@
 #include <QProgressBar>
 
 namespace {
-constexpr int kRepaintMs = 100;
+constexpr int kRepaintMs = 250;
+// What the program may spend on its other paint work at each repaint of the gauge.
+constexpr int kEventsMs = 10;
 }
 
 BulkProgress::BulkProgress(const QString &label, int total)
@@ -46,5 +48,5 @@ void BulkProgress::step(int done, int total)
     m_sinceRepaint.restart();
     gauge->repaint();
     // Paints only: a click meanwhile must not start a second operation on the same lines.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kEventsMs);
 }

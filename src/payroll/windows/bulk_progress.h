@@ -6,7 +6,7 @@
 
 // The progress window (TFGAU) of a bulk operation of the payroll window, shown for the
 // lifetime of this object and hidden when it ends, however the operation ends. The gauge moves
-// on every step; the window is repainted and pending paint events are served a few times a
+// on every step; the window is repainted and pending paint events are served (briefly) a few times a
 // second, so the program stays drawn while the clerk waits without paying a repaint per line.
 class BulkProgress {
 public:
