@@ -116,14 +116,27 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const int payroll = company.scalar(QStringLiteral("SELECT MAX(IDPLA) FROM pla")).toInt();
 
-    // Load the sheet (query and template) without drawing, then draw it, recorded.
     m.setPresenter([](Tdr1 &, const QString &) {});
-    m.print_planilla1(payroll);
-    QList<ReportEngine::DrawOp> ops;
-    const QString sheet = dir.filePath(QStringLiteral("planilla.pdf"));
+    m.print_Recibo1(payroll, 0, 1000000);
     const double rssBefore = peakMegabytes();
     QElapsedTimer t;
     t.start();
+    const int receiptPages = m.rpt.renderPdf(dir.filePath(QStringLiteral("recibos.pdf")));
+    const double receipts = t.elapsed() / 1000.0;
+    figure("receipts render", receipts, "s");
+    figure("receipts pages", receiptPages, "pages");
+    figure("receipts pages per second", receiptPages / receipts, "pages/s");
+    figure("receipts pdf size", QFileInfo(dir.filePath(QStringLiteral("recibos.pdf"))).size() / 1048576.0, "MB");
+    // Pages go to the file as they are drawn: the peak grows by the writer's own records, not
+    // by pictures of pages.
+    figure("peak memory before the receipts", rssBefore, "MB");
+    figure("peak memory after the receipts", peakMegabytes(), "MB");
+
+    // The sheet loaded (query and template), drawn, then drawn again recorded for the floor.
+    m.print_planilla1(payroll);
+    QList<ReportEngine::DrawOp> ops;
+    const QString sheet = dir.filePath(QStringLiteral("planilla.pdf"));
+    t.restart();
     int pages = m.rpt.renderPdf(sheet);
     const double ours = t.elapsed() / 1000.0;
     m.rpt.setRecorder(&ops);
@@ -138,17 +151,6 @@ int main(int argc, char *argv[])
     figure("planillaf1 pdf size", QFileInfo(sheet).size() / 1048576.0, "MB");
     ops.clear();
     ops.squeeze();
-
-    m.print_Recibo1(payroll, 0, 1000000);
-    t.restart();
-    const int receiptPages = m.rpt.renderPdf(dir.filePath(QStringLiteral("recibos.pdf")));
-    const double receipts = t.elapsed() / 1000.0;
-    figure("receipts render", receipts, "s");
-    figure("receipts pages", receiptPages, "pages");
-    figure("receipts pages per second", receiptPages / receipts, "pages/s");
-    figure("receipts pdf size", QFileInfo(dir.filePath(QStringLiteral("recibos.pdf"))).size() / 1048576.0, "MB");
-    figure("peak memory before rendering", rssBefore, "MB");
-    figure("peak memory after rendering", peakMegabytes(), "MB");
 
     // The preview of the sheet: the window with its first page drawn and loaded.
     m.print_planilla1(payroll);

@@ -313,12 +313,20 @@ int ReportTemplate::band(ReportBand::Type type) const
 
 bool ReportTemplate::usesPageCount() const
 {
+    auto names = [](const ReportExpression &e) {
+        for (const auto &r : e.references())
+            if (r.dataset.isEmpty() && r.field.compare(QLatin1String("Pages"), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
     for (const ReportBand &b : bands)
-        for (const ReportObject &o : b.objects)
+        for (const ReportObject &o : b.objects) {
+            if (names(o.expression) || names(o.color) || names(o.printWhen))
+                return true;
             for (const ReportTextPart &p : o.parts)
-                for (const auto &r : p.expression.references())
-                    if (r.dataset.isEmpty() && r.field.compare(QLatin1String("Pages"), Qt::CaseInsensitive) == 0)
-                        return true;
+                if (names(p.expression))
+                    return true;
+        }
     return false;
 }
 
