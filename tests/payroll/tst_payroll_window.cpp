@@ -101,7 +101,8 @@ void TestPayrollWindow::initTestCase()
     {
         // As the demo is made: through the data start-up and the payroll module's fill.
         const auto datos1 = DataStartup::createDatos1();
-        const auto report = DemoCompany::createOrRefresh(TestServer::settings(), m_name, {}, PayrollDemo::fillCompany);
+        const auto report = DemoCompany::createOrRefresh(
+            TestServer::settings(), m_name, [] { return TestServer::adminSettings(); }, {}, PayrollDemo::fillCompany);
         QVERIFY2(report.failures.isEmpty(), qPrintable(report.failures.join(QLatin1Char('\n'))));
     }
     m_company = TestServer::settings(m_name);
@@ -133,7 +134,7 @@ void TestPayrollWindow::cleanupTestCase()
     m_c.reset();
     if (m_name.isEmpty())
         return;
-    ScopedConnection server(TestServer::settings(), QStringLiteral("pla_win_drop"));
+    ScopedConnection server(TestServer::adminSettings(), QStringLiteral("pla_win_drop"));
     if (CompanySchema::databaseExists(server.db(), m_name))
         CompanySchema::dropDatabase(server.db(), m_name);
 }
