@@ -7,6 +7,7 @@
 #include "payroll/windows/payroll_category_dialog.h"
 #include "payroll/windows/payroll_lines_grid.h"
 #include "payroll/windows/payroll_selection_dialog.h"
+#include "reports/data/tdr1.h"
 #include "store/user_error.h"
 
 #include <QAction>
@@ -21,6 +22,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <limits>
 #include <QVBoxLayout>
 
 namespace {
@@ -293,6 +296,25 @@ void TFPla::pImprimir(PrintAction action)
     }
     if (action == PrintBono14Base)
         PayrollOps::checkBono14BasePrint(m_payroll);
-    // The report engine takes over here once it is part of the program.
-    throw UserError(QStringLiteral("Los reportes de planilla aún no están disponibles en esta versión ..."));
+    if (!dr1)
+        throw UserError(QStringLiteral("Reporte no disponible todavía"));
+    const int idpla = m_payroll.payrollId();
+    switch (action) {
+    case PrintFormat1: dr1->print_planilla1(idpla); break;
+    case PrintFormat2: dr1->print_planilla2(idpla); break;
+    case PrintFormat3: dr1->print_planilla3(idpla); break;
+    case PrintByDepartment: dr1->print_planillaDep(idpla); break;
+    case PrintByPosition: dr1->print_planillaPts(idpla); break;
+    case PrintAllReceipts: dr1->print_Recibo1(idpla, 0, std::numeric_limits<int>::max()); break;
+    case PrintSelectedReceipt: {
+        const int line = lines.value(QStringLiteral("DETPLAID")).toInt();
+        dr1->print_Recibo1(idpla, line, line);
+        break;
+    }
+    case PrintBono14Base:
+        dr1->print_base_caculo_bono14(idpla, m_payroll.Pla.value(QStringLiteral("Anio")).toInt(),
+                                      m_payroll.bonusPeriodStart(), m_payroll.bonusPeriodEnd());
+        break;
+    case PrintBono14: dr1->print_planilla_bono14(idpla); break;
+    }
 }
