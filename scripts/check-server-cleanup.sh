@@ -23,7 +23,8 @@ set -m
    -R structure/ --repeat until-fail:10000 >/dev/null 2>&1) &
 run=$!
 set +m
-for _ in $(seq 1 600); do
+# The nested run first checks the build: give it time on a loaded machine.
+for _ in $(seq 1 1800); do
   [ -n "$(servers_in "$WORK/interrupted")" ] && break
   sleep 0.1
 done
