@@ -122,19 +122,31 @@ QList<int> TFPla::selectedLines() const
     return out;
 }
 
-void TFPla::pGenerar(PayrollOps::GenerationMode mode)
+namespace {
+
+// What a generator says before it asks for departments: true when it may go on.
+bool generationReady(PayrollOps::GenerationCheck check, QWidget *parent)
 {
-    savePendingHeader();
-    switch (PayrollOps::checkGeneration(m_payroll)) {
+    switch (check) {
     case PayrollOps::GenerationCheck::NoPayroll:
-        Messages::info(PayrollTexts::addPayrollFirst, this);
-        return;
+        Messages::info(PayrollTexts::addPayrollFirst, parent);
+        return false;
     case PayrollOps::GenerationCheck::HasLines:
-        Messages::error(PayrollTexts::linesAlreadyEntered, this);
-        return;
+        Messages::error(PayrollTexts::linesAlreadyEntered, parent);
+        return false;
     case PayrollOps::GenerationCheck::Ready:
         break;
     }
+    return true;
+}
+
+} // namespace
+
+void TFPla::pGenerar(PayrollOps::GenerationMode mode)
+{
+    savePendingHeader();
+    if (!generationReady(PayrollOps::checkGeneration(m_payroll), this))
+        return;
     QList<PayrollOps::DepartmentRow> rows;
     if (!Tfseldepto::choose(m_payroll, this, &rows))
         return;
@@ -279,16 +291,8 @@ void TFPla::pExportarTransferencia()
 void TFPla::pGenerarBono14()
 {
     savePendingHeader();
-    switch (PayrollOps::checkBono14Generation(m_payroll)) {
-    case PayrollOps::GenerationCheck::NoPayroll:
-        Messages::info(PayrollTexts::addPayrollFirst, this);
+    if (!generationReady(PayrollOps::checkBono14Generation(m_payroll), this))
         return;
-    case PayrollOps::GenerationCheck::HasLines:
-        Messages::error(PayrollTexts::linesAlreadyEntered, this);
-        return;
-    case PayrollOps::GenerationCheck::Ready:
-        break;
-    }
     PayrollOps::prepareBono14Header(m_payroll);
     QList<PayrollOps::DepartmentRow> rows;
     if (!Tfseldepto::choose(m_payroll, this, &rows))
@@ -307,16 +311,8 @@ void TFPla::pGenerarBono14()
 void TFPla::pGenerarAguinaldo()
 {
     savePendingHeader();
-    switch (PayrollOps::checkGeneration(m_payroll)) {
-    case PayrollOps::GenerationCheck::NoPayroll:
-        Messages::info(PayrollTexts::addPayrollFirst, this);
+    if (!generationReady(PayrollOps::checkGeneration(m_payroll), this))
         return;
-    case PayrollOps::GenerationCheck::HasLines:
-        Messages::error(PayrollTexts::linesAlreadyEntered, this);
-        return;
-    case PayrollOps::GenerationCheck::Ready:
-        break;
-    }
     QList<PayrollOps::DepartmentRow> rows;
     if (!Tfseldepto::choose(m_payroll, this, &rows))
         return;
