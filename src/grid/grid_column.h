@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 // One column of the grid: the field it shows and how it shows it.
 struct GridColumn {
@@ -16,4 +17,7 @@ struct GridColumn {
     bool hasFont = false;
     QFont titleFont;                     // used only when hasTitleFont
     bool hasTitleFont = false;
+    // The values the cell's editor offers in a drop-down; the cell still takes a typed value,
+    // so the dataset's rules decide what is stored.
+    QStringList pickList;
 };

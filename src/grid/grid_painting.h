@@ -32,6 +32,10 @@ class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(TcustomDBGrid7 *grid);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // A column with a pick list edits in an editable drop-down.
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 private:
     TcustomDBGrid7 *m_grid;

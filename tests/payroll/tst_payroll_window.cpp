@@ -8,6 +8,7 @@
 #include "app/kit/year_chooser.h"
 #include "payroll/data/accounting_link.h"
 #include "payroll/windows/bank_transfer_dialog.h"
+#include "payroll/windows/bonus_dialogs.h"
 #include "payroll/windows/copy_columns_dialog.h"
 #include "payroll/windows/ledrix_dialog.h"
 #include "payroll/windows/department_selection_dialog.h"
@@ -27,6 +28,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,6 +74,7 @@ private slots:
     void lineOperationsNeedRightEight();
     void reopensOnTheLastPayroll();
     void bono14PanelOnlyForBono14();
+    void bonusPayrollsFromTheWindow();
     void bankFileReferencesRunOn();
     void yearRecomputationFromTheMaintenanceWindow();
     void accountingLinkDialogStaysOpen();
@@ -550,6 +554,147 @@ void TestPayrollWindow::bono14PanelOnlyForBono14()
     QVERIFY(w->inclusionPanel()->isVisible());
     QVERIFY(w->lineAction(QStringLiteral("Recalcular Bono 14"))->isVisible());
     PayrollOps::deletePayroll(Payroll());
+}
+
+// Bono 14 and aguinaldo as the clerk makes them: the generators with their dialogs, the inclusion
+// marks typed in the panel, the recalculation of one line and the aguinaldo's detail.
+void TestPayrollWindow::bonusPayrollsFromTheWindow()
+{
+    TFPla *w = openWindow();
+    QVERIFY(w);
+    PayrollData &p = Payroll();
+    const QDate from = scalar(QStringLiteral("SELECT MIN(FECHA) FROM pla WHERE CODCATEGORIA = 'SALARIOS'")).toDate();
+    const QDate to = scalar(QStringLiteral("SELECT MAX(FECHA) FROM pla WHERE CODCATEGORIA = 'SALARIOS'")).toDate();
+    QVERIFY(from.isValid() && from < to);
+    // The ordinary pay of an employee's regular lines in the period, those marked "SI" only or all.
+    const auto ordinarySum = [this, from, to](int codemp, bool markedOnly) {
+        return scalar(QStringLiteral("SELECT IFNULL(SUM(d.oOrdi), 0) FROM detpla d INNER JOIN pla ON pla.IDPLA = d.PLAID "
+                                     "WHERE d.PERSONAL = %1 AND pla.CODCATEGORIA = 'SALARIOS' AND pla.FECHA BETWEEN '%2' "
+                                     "AND '%3'%4")
+                          .arg(codemp)
+                          .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate),
+                               markedOnly ? QStringLiteral(" AND d.bono14_incluir = 'SI'") : QString()))
+            .toDouble();
+    };
+    const auto cents = [](double amount) { return qRound64(amount * 100); };
+    const auto chooseFirstDepartment = [](QWidget *modal) {
+        auto *departments = qobject_cast<Tfseldepto *>(modal);
+        QVERIFY(departments);
+        QTest::mouseClick(departments->selectNoneButton(), Qt::LeftButton);
+        departments->list()->item(0)->setCheckState(Qt::Checked);
+        QTest::mouseClick(departments->btnAceptar, Qt::LeftButton);
+    };
+
+    // Bono 14: the departments, then the period's dialog.
+    const int bono = PayrollOps::createPayroll(p, QStringLiteral("BONO 14"));
+    w->pages()->setCurrentIndex(TFPla::LinesPage);
+    onModal([&](QWidget *modal) {
+        onModal([from, to](QWidget *dates) {
+            auto *dialog = qobject_cast<Tffechasbono14 *>(dates);
+            QVERIFY(dialog);
+            dialog->fromBox()->setDate(from);
+            dialog->toBox()->setDate(to);
+            QTest::mouseClick(dialog->btnAceptar, Qt::LeftButton);
+        });
+        chooseFirstDepartment(modal);
+    });
+    w->lineAction(QStringLiteral("Generar Planilla de Bono 14"))->trigger();
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QVERIFY(lineCount(bono) > 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT bono_fecha_final FROM pla WHERE IDPLA = %1").arg(bono)).toDate(), to);
+    // The first employee with more than one regular line in the period.
+    int codemp = 0;
+    for (p.DPla.first(); !p.DPla.eof(); p.DPla.next()) {
+        codemp = p.DPla.value(QStringLiteral("PERSONAL")).toInt();
+        if (scalar(QStringLiteral("SELECT COUNT(*) FROM detpla d INNER JOIN pla ON pla.IDPLA = d.PLAID WHERE d.PERSONAL = %1 "
+                                  "AND pla.CODCATEGORIA = 'SALARIOS' AND pla.FECHA BETWEEN '%2' AND '%3'")
+                       .arg(codemp)
+                       .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate)))
+                .toInt()
+            > 1)
+            break;
+    }
+    QVERIFY(!p.DPla.eof());
+    const int line = p.DPla.value(QStringLiteral("DETPLAID")).toInt();
+    const auto storedBono = [&] {
+        return cents(scalar(QStringLiteral("SELECT iBono14 FROM detpla WHERE DETPLAID = %1").arg(line)).toDouble());
+    };
+    QCOMPARE(storedBono(), qRound64(ordinarySum(codemp, true) * 100 / 12));
+
+    // The panel lists the employee's lines; only the mark can be typed, in a drop-down.
+    QVERIFY(w->inclusionPanel()->isVisible());
+    auto *panel = w->inclusionPanel()->findChild<tDBGrid7 *>(QStringLiteral("gridIncluirBono14"));
+    QVERIFY(panel);
+    Dataset &marks = p.qincbono14;
+    QVERIFY(marks.recordCount() > 1);
+    QVERIFY(marks.locate(QStringLiteral("CODCATEGORIA"), QStringLiteral("SALARIOS")));
+    int markColumn = -1;
+    for (int c = 0; c < panel->model()->columnCount(); ++c) {
+        const bool editable = panel->model()->flags(panel->model()->index(marks.row(), c)) & Qt::ItemIsEditable;
+        const bool isMark = panel->model()->headerData(c, Qt::Horizontal).toString() == u"Incluir en el BONO 14";
+        QCOMPARE(editable, isMark);
+        if (isMark)
+            markColumn = c;
+    }
+    QVERIFY(markColumn >= 0);
+    const QModelIndex markCell = panel->model()->index(marks.row(), markColumn);
+    std::unique_ptr<QWidget> editor(panel->itemDelegate()->createEditor(panel->viewport(), {}, markCell));
+    auto *pick = qobject_cast<QComboBox *>(editor.get());
+    QVERIFY(pick);
+    QCOMPARE(pick->count(), 2);
+    const int marked = marks.value(QStringLiteral("DETPLAID")).toInt();
+    const double excluded = scalar(QStringLiteral("SELECT oOrdi FROM detpla WHERE DETPLAID = %1").arg(marked)).toDouble();
+    pick->setEditText(QStringLiteral("x"));
+    panel->itemDelegate()->setModelData(pick, panel->model(), markCell);
+    marks.post();
+    QCOMPARE(scalar(QStringLiteral("SELECT bono14_incluir FROM detpla WHERE DETPLAID = %1").arg(marked)).toString(),
+             QStringLiteral("NO"));
+
+    // The mark changes nothing until the line is recalculated.
+    const qint64 before = storedBono();
+    QVERIFY(p.DPla.locate(QStringLiteral("DETPLAID"), line));
+    w->lineAction(QStringLiteral("Recalcular bono 14 Seleccionado"))->trigger();
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(storedBono(), qRound64(ordinarySum(codemp, true) * 100 / 12));
+    if (excluded > 0)
+        QVERIFY(storedBono() < before);
+    QSqlQuery(m_c->db()).exec(QStringLiteral("UPDATE detpla SET bono14_incluir = 'SI' WHERE DETPLAID = %1").arg(marked));
+
+    // Aguinaldo on the ordinary pay alone, over the same period: the departments, no dates.
+    const int aguinaldo = PayrollOps::createPayroll(p, QStringLiteral("AGUINALDO 50%"),
+                                                    {{QStringLiteral("ag_ordinario"), 1}, {QStringLiteral("ag_extra"), 0},
+                                                     {QStringLiteral("ag_otras_boni"), 0}, {QStringLiteral("ag_boni"), 0},
+                                                     {QStringLiteral("ag_ot_ing"), 0}});
+    PayrollOps::setBonusPeriod(p, from, to);
+    onModal(chooseFirstDepartment);
+    w->lineAction(QStringLiteral("Generar Planilla de Aguinaldos"))->trigger();
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(lineCount(aguinaldo), lineCount(bono));
+    QVERIFY(p.DPla.locate(QStringLiteral("PERSONAL"), codemp));
+    QCOMPARE(cents(p.DPla.value(QStringLiteral("iAguinaldo")).toDouble()),
+             qRound64(ordinarySum(codemp, false) * 100 / 12 * 0.5));
+
+    // Its detail: one row per regular line of the employee in the period, read-only.
+    int detailRows = -1;
+    onModal([&detailRows](QWidget *modal) {
+        auto *detail = qobject_cast<Tfdetalleaguinaldo *>(modal);
+        QVERIFY(detail);
+        detailRows = detail->detail().recordCount();
+        QVERIFY(!(detail->grid()->model()->flags(detail->grid()->model()->index(0, 1)) & Qt::ItemIsEditable));
+        detail->reject();
+    });
+    w->lineAction(QStringLiteral("Ver detalle de recibo de aguinaldo"))->trigger();
+    QCOMPARE(detailRows,
+             scalar(QStringLiteral("SELECT COUNT(*) FROM detpla d INNER JOIN pla ON pla.IDPLA = d.PLAID WHERE d.PERSONAL = %1 "
+                                   "AND pla.CODCATEGORIA = 'SALARIOS' AND pla.FECHA BETWEEN '%2' AND '%3'")
+                        .arg(codemp)
+                        .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate)))
+                 .toInt());
+
+    for (int idpla : {aguinaldo, bono}) {
+        findPayroll(w, idpla);
+        PayrollOps::deletePayroll(p);
+    }
 }
 
 void TestPayrollWindow::bankFileReferencesRunOn()

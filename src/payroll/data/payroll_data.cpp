@@ -192,7 +192,10 @@ void PayrollData::setupQueries()
         "FROM detpla INNER JOIN pla ON pla.IDPLA = detpla.PLAID "
         "WHERE detpla.PERSONAL = :personal AND ") + inBonusPeriod + QStringLiteral(" ORDER BY pla.IDPLA, detpla.DETPLAID"));
     qincbono14.setUpdateTable(QStringLiteral("detpla"), {QStringLiteral("DETPLAID")});
-    qincbono14.setReadOnlyFields({QStringLiteral("PERSONAL")});
+    // The mark is the one thing the inclusion panel changes.
+    qincbono14.setReadOnlyFields({QStringLiteral("DETPLAID"), QStringLiteral("PERSONAL"), QStringLiteral("IDPLA"),
+                                  QStringLiteral("FECHA"), QStringLiteral("CODCATEGORIA"), QStringLiteral("Anio"),
+                                  QStringLiteral("Mes"), QStringLiteral("Salario")});
     // The mark is "SI" or "NO"; "S" stands for "SI" and anything else for "NO".
     qincbono14.on(Dataset::BeforePost, [](Dataset &ds) {
         const QString typed = ds.value(QStringLiteral("bono14_incluir")).toString().trimmed().toUpper();

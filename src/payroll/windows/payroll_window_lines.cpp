@@ -376,6 +376,7 @@ QWidget *TFPla::buildInclusionPanel()
     GridColumn markColumn = m_inclusionGrid->column(mark);
     markColumn.hasFont = true;
     markColumn.font = bold;
+    markColumn.pickList = {QStringLiteral("SI"), QStringLiteral("NO")};
     m_inclusionGrid->setColumn(mark, markColumn);
     const int salary = m_inclusionGrid->addColumn(QStringLiteral("Salario"), QStringLiteral("Salario"), 80);
     GridColumn salaryColumn = m_inclusionGrid->column(salary);
