@@ -16,6 +16,7 @@
 #include "payroll/windows/payroll_selection_dialog.h"
 #include "payroll/windows/payroll_window.h"
 #include "payroll/windows/receipt_window.h"
+#include "reports/windows/report_preview.h"
 #include "store/company_schema.h"
 #include "store/datos1.h"
 #include "store/demo_company.h"
@@ -34,6 +35,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -66,6 +69,8 @@ private slots:
     void wholeCycleOfAMonth();
     void printActionsOnAnEmptyPayroll_data();
     void printActionsOnAnEmptyPayroll();
+    void printActionsShowThePreview_data();
+    void printActionsShowThePreview();
     void changeDaysRefusesWrongAnswers_data();
     void changeDaysRefusesWrongAnswers();
     void deleteAllKeepsAHistoricalPayroll();
@@ -342,6 +347,9 @@ void TestPayrollWindow::wholeCycleOfAMonth()
     w = openWindow();
     QVERIFY(w);
     findPayroll(w, idpla);
+    // A closed payroll found later shows the yellow box too.
+    QVERIFY(w->historicalBox()->isChecked());
+    QCOMPARE(w->historicalBox()->palette().color(QPalette::Window), QColor(Qt::yellow));
     w->pages()->setCurrentIndex(TFPla::LinesPage);
     QVERIFY(p.DPla.locate(QStringLiteral("DETPLAID"), line));
     onModal([](QWidget *modal) {
@@ -386,6 +394,55 @@ void TestPayrollWindow::printActionsOnAnEmptyPayroll()
     w->printActions().at(action)->trigger();
     QCOMPARE(m_messages->texts().value(0), shown);
     PayrollOps::deletePayroll(Payroll());
+}
+
+void TestPayrollWindow::printActionsShowThePreview_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("everyone");   // every employee of the payroll is on the pages
+    QTest::newRow("format 1") << int(TFPla::PrintFormat1) << true;
+    QTest::newRow("by department") << int(TFPla::PrintByDepartment) << false;
+    QTest::newRow("all receipts") << int(TFPla::PrintAllReceipts) << true;
+    QTest::newRow("selected receipt") << int(TFPla::PrintSelectedReceipt) << false;
+}
+
+// The menu's reports reach the clerk in the preview, drawn from the payroll shown.
+void TestPayrollWindow::printActionsShowThePreview()
+{
+    QFETCH(int, action);
+    QFETCH(bool, everyone);
+    TFPla *w = openWindow();
+    QVERIFY(w);
+    const int idpla = payrollWithLines();
+    PayrollData &p = Payroll();
+    p.DPla.last();
+    const QString lastName = p.DPla.value(QStringLiteral("bPersonal")).toString();
+    QString caption, text;
+    int pages = 0;
+    onModal([&](QWidget *modal) {
+        auto *preview = qobject_cast<TFPreview *>(modal);
+        QVERIFY(preview);
+        preview->finishRendering();
+        caption = preview->windowTitle();
+        pages = preview->pageCount();
+        for (int page = 0; page < pages; ++page)
+            text += preview->document()->getAllText(page).text() + QLatin1Char('\n');
+        preview->reject();
+    });
+    w->printActions().at(action)->trigger();
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QVERIFY(!caption.isEmpty());
+    QVERIFY(pages > 0);
+    if (everyone)
+        QVERIFY2(text.contains(lastName), qPrintable(lastName));
+    // The selected receipt is the current line's: the last one, and no other.
+    if (action == TFPla::PrintSelectedReceipt) {
+        QVERIFY(text.contains(lastName));
+        p.DPla.first();
+        QVERIFY(!text.contains(p.DPla.value(QStringLiteral("bPersonal")).toString()));
+    }
+    QCOMPARE(Payroll().payrollId(), idpla);
+    PayrollOps::deletePayroll(p);
 }
 
 void TestPayrollWindow::changeDaysRefusesWrongAnswers_data()
