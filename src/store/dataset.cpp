@@ -213,6 +213,9 @@ void Dataset::Private::dropInsertedRow()
 
 void Dataset::Private::clearData()
 {
+    // Pending inserts are still written by the next flush; their rows in memory are gone.
+    for (PendingInsert &row : pendingInserts)
+        row.phys = -1;
     columns.clear();
     all.clear();
     view.clear();

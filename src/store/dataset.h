@@ -136,6 +136,14 @@ public:
     // Re-read the row from the server after each insert and post (default on), so that the
     // values of defaults and triggers show.
     void setRefreshAfterPost(bool on);
+    // Bulk loops: while on, post() of a new row runs every rule but leaves the INSERT pending;
+    // flushInserts() writes the pending rows in multi-row statements and puts the server's keys
+    // into them. A refused row stops the flush with its error: the rows before it are written,
+    // the rest are dropped. Rows stay pending until flushed: flush before committing.
+    void setGroupedInserts(bool on);
+    void flushInserts();
+    int pendingInserts() const;
+    int lastFlushWritten() const;   // rows the last flush wrote, also when it stopped at a refusal
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
     // Fields the query reads that must never be written even though the updating table has a

@@ -113,6 +113,16 @@ struct Dataset::Private {
 
     QHash<QString, QSqlQuery> statements;   // prepared writes by SQL text
 
+    // ---- grouped inserts (Dataset::setGroupedInserts) ----
+    struct PendingInsert {
+        int phys;              // the row in memory that receives the server's key
+        QStringList names;     // quoted columns
+        QVariantList values;
+    };
+    bool groupedInserts = false;
+    std::vector<PendingInsert> pendingInserts;
+    int flushWritten = 0;        // rows the last flush wrote
+
     // dataset.cpp
     bool editing() const { return state == Edit || state == Insert; }
     int physOf(int row) const { return view[size_t(row)]; }
@@ -147,6 +157,14 @@ struct Dataset::Private {
     void checkRequired();      // refuses a missing required value before it reaches the server
     DbConnection::ColumnNaming naming() const;   // how the write path's errors name columns
     void writeRow();           // INSERT or UPDATE of the edit buffer; throws UserError
+    void insertOne(const PendingInsert &row);   // throws UserError
+    // One multi-row INSERT of rows [from, to), their keys given from the statement's first key
+    // by keyStep (0: the table has none); false when the server refused the statement (it then
+    // wrote none of them).
+    bool insertGroup(const std::vector<PendingInsert> &rows, size_t from, size_t to, int keyStep);
+    // The server's step between the keys of one multi-row INSERT; 0 when it does not promise them.
+    int keyStepOfGroupedInserts();
+    void setKey(int phys, const QVariant &id);
     void deleteRow(int phys);  // throws UserError
     void rereadRow(int phys);
     QSqlQuery &statement(const QString &sql);

@@ -5,6 +5,7 @@
 #include "store/user_error.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <QMutex>
 #include <cmath>
 #include <QRegularExpression>
@@ -165,6 +166,58 @@ QVariant bindableValue(const QVariant &value, FieldType type)
     return value;
 }
 
+void Dataset::setGroupedInserts(bool on)
+{
+    d->groupedInserts = on;
+}
+
+int Dataset::pendingInserts() const
+{
+    return int(d->pendingInserts.size());
+}
+
+int Dataset::lastFlushWritten() const
+{
+    return d->flushWritten;
+}
+
+void Dataset::flushInserts()
+{
+    std::vector<Private::PendingInsert> rows;
+    rows.swap(d->pendingInserts);
+    d->flushWritten = 0;
+    if (rows.empty())
+        return;
+    // Statements stay well under the server's 65,535 parameters.
+    const size_t perStatement = std::max<size_t>(1, 30000 / std::max<qsizetype>(1, rows.front().values.size()));
+    // Rows that give their own value to the auto-increment key are written one by one.
+    const QString autoKey = d->schema->autoIncrement;
+    const bool keyed = !autoKey.isEmpty();
+    const int keyStep = keyed ? d->keyStepOfGroupedInserts() : 0;
+    const bool grouped = !keyed
+                         || (keyStep > 0
+                             && std::none_of(rows.begin(), rows.end(), [&](const Private::PendingInsert &row) {
+                                    return row.names.contains(quoteName(autoKey), Qt::CaseInsensitive);
+                                }));
+    size_t from = 0;
+    while (from < rows.size()) {
+        size_t to = from + 1;
+        while (to < rows.size() && to - from < perStatement && rows[to].names == rows[from].names)
+            ++to;
+        // A refused statement wrote none of its rows: they go one by one, so that the rows before
+        // the refused one are stored and the refusal names its own row.
+        if (grouped && to - from > 1 && d->insertGroup(rows, from, to, keyStep)) {
+            d->flushWritten += int(to - from);
+        } else {
+            for (size_t r = from; r < to; ++r) {
+                d->insertOne(rows[r]);
+                ++d->flushWritten;
+            }
+        }
+        from = to;
+    }
+}
+
 void Dataset::clearSchemaCache()
 {
     QMutexLocker lock(&schemaMutex);
@@ -302,24 +355,11 @@ void Dataset::Private::writeRow()
         values << bindableValue(v, fields[i].type);
     }
     if (inserting) {
-        QStringList marks;
-        for (qsizetype n = 0; n < names.size(); ++n)
-            marks << QStringLiteral("?");
-        const QString text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(quoteName(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        QSqlQuery &q = statement(text);
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        if (!q.exec())
-            serverFailure(q, naming());
-        // The server-assigned key goes into the row, so that it can be read back.
-        if (!schema->autoIncrement.isEmpty()) {
-            const int f = fieldIndex.value(schema->autoIncrement.toLower(), -1);
-            const QVariant id = q.lastInsertId();
-            if (f >= 0 && buffer[size_t(f)].isNull() && id.isValid())
-                buffer[size_t(f)] = convertToFieldType(id, fields[f].type, fields[f].messageName());
-        }
-        q.finish();
+        PendingInsert row{physOf(pos), names, values};
+        if (groupedInserts)
+            pendingInserts.push_back(std::move(row));
+        else
+            insertOne(row);
         return;
     }
     if (names.isEmpty())
@@ -346,6 +386,80 @@ void Dataset::Private::writeRow()
     if (!q.exec())
         serverFailure(q, naming());
     q.finish();
+}
+
+void Dataset::Private::setKey(int phys, const QVariant &id)
+{
+    if (schema->autoIncrement.isEmpty() || !id.isValid() || phys < 0 || phys >= storedRows)
+        return;
+    const int f = fieldIndex.value(schema->autoIncrement.toLower(), -1);
+    if (f < 0)
+        return;
+    const QVariant key = convertToFieldType(id, fields[f].type, fields[f].messageName());
+    // The row being posted holds its values in the edit buffer until post() stores them.
+    if (editing() && pos >= 0 && physOf(pos) == phys && buffer[size_t(f)].isNull())
+        buffer[size_t(f)] = key;
+    else if (cellIsNull(phys, f))
+        columns[size_t(f)].set(phys, key);
+}
+
+void Dataset::Private::insertOne(const PendingInsert &row)
+{
+    QStringList marks;
+    for (qsizetype n = 0; n < row.names.size(); ++n)
+        marks << QStringLiteral("?");
+    const QString text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(quoteName(table), row.names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    QSqlQuery &q = statement(text);
+    for (int i = 0; i < row.values.size(); ++i)
+        q.bindValue(i, row.values[i]);
+    if (!q.exec())
+        serverFailure(q, naming());
+    // The server-assigned key goes into the row, so that it can be read back.
+    setKey(row.phys, q.lastInsertId());
+    q.finish();
+}
+
+int Dataset::Private::keyStepOfGroupedInserts()
+{
+    // The server hands one statement's new keys out consecutively, each the increment after
+    // the one before, only under the "traditional" (0) and "consecutive" (1) lock modes. Under
+    // "interleaved" (2) another session's rows may take keys in between: no grouping then.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT @@innodb_autoinc_lock_mode, @@auto_increment_increment")) || !q.next())
+        return 0;
+    const int lockMode = q.value(0).toInt();
+    const int step = q.value(1).toInt();
+    return lockMode == 0 || lockMode == 1 ? std::max(1, step) : 0;
+}
+
+bool Dataset::Private::insertGroup(const std::vector<PendingInsert> &rows, size_t from, size_t to, int keyStep)
+{
+    const PendingInsert &first = rows[from];
+    QStringList marks;
+    for (qsizetype n = 0; n < first.names.size(); ++n)
+        marks << QStringLiteral("?");
+    const QString tuple = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList tuples;
+    for (size_t r = from; r < to; ++r)
+        tuples << tuple;
+    const QString text = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                             .arg(quoteName(table), first.names.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", ")));
+    QSqlQuery &q = statement(text);
+    int bound = 0;
+    for (size_t r = from; r < to; ++r)
+        for (const QVariant &v : rows[r].values)
+            q.bindValue(bound++, v);
+    if (!q.exec())
+        return false;
+    // The statement's first new key; the others follow it by the server's step.
+    if (keyStep > 0) {
+        const qlonglong firstKey = q.lastInsertId().toLongLong();
+        for (size_t r = from; r < to; ++r)
+            setKey(rows[r].phys, firstKey + qlonglong(r - from) * keyStep);
+    }
+    q.finish();
+    return true;
 }
 
 void Dataset::Private::deleteRow(int phys)

@@ -4,6 +4,7 @@
 #include "store/user_error.h"
 
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -187,6 +188,66 @@ private slots:
         QCOMPARE(ds.field("creado").asDateTime(), QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));   // trigger
         QCOMPARE(ds.field("Departamento").asString(), QStringLiteral("Bodega"));      // joined, re-read
         QCOMPARE(ds.recordCount(), 5);
+    }
+
+    // Bulk loops post rows whose INSERTs wait for one multi-row statement: each row gets the key
+    // the server gave it, whatever the server's step between keys.
+    void groupedInsertsWriteTogetherAndKeepTheirKeys()
+    {
+        QVERIFY(QSqlQuery(db()).exec(QStringLiteral("SET SESSION auto_increment_increment = 7")));
+        Dataset ds(db(), QStringLiteral("SELECT * FROM detpla WHERE PLAID = 11 ORDER BY IDDET"));
+        ds.open();
+        ds.setGroupedInserts(true);
+        for (int n = 1; n <= 700; ++n) {
+            ds.append();
+            ds.setValue("PLAID", 11);
+            ds.setValue("PERSONAL", 1000 + n);
+            ds.setValue("monto", n * 1.25);
+            ds.post();
+        }
+        QCOMPARE(ds.pendingInserts(), 700);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM detpla WHERE PLAID = 11")).toInt(), 1);
+        ds.flushInserts();
+        ds.setGroupedInserts(false);
+        QVERIFY(QSqlQuery(db()).exec(QStringLiteral("SET SESSION auto_increment_increment = 1")));
+        QCOMPARE(ds.pendingInserts(), 0);
+        QCOMPARE(ds.lastFlushWritten(), 700);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM detpla WHERE PLAID = 11")).toInt(), 701);
+        int checked = 0;
+        for (ds.first(); !ds.eof(); ds.next()) {
+            const int personal = ds.field("PERSONAL").asInt();
+            if (personal <= 1000)
+                continue;
+            QCOMPARE(scalar(QStringLiteral("SELECT PERSONAL FROM detpla WHERE IDDET = :k"), {{"k", ds.field("IDDET").asInt()}})
+                         .toInt(),
+                     personal);
+            ++checked;
+        }
+        QCOMPARE(checked, 700);
+    }
+
+    // A refused row stops the flush: the rows before it are written, the refused one and those
+    // after it are not.
+    void groupedInsertsStopAtTheRefusedRow()
+    {
+        Dataset ds(db(), employeesSql());
+        ds.setUpdateTable(QStringLiteral("emp"));
+        ds.open();
+        ds.setGroupedInserts(true);
+        const QStringList names{QStringLiteral("Nuevo, A"), QStringLiteral("Nuevo, B"), QStringLiteral("Ruiz, Mario"),
+                                QStringLiteral("Nuevo, C")};
+        for (const QString &name : names) {
+            ds.append();
+            ds.setValue("nombre", name);
+            ds.post();
+        }
+        const QString error = refusal([&] { ds.flushInserts(); });
+        ds.setGroupedInserts(false);
+        QVERIFY2(!error.isEmpty() && !error.contains(QLatin1String("Duplicate")), qPrintable(error));
+        QCOMPARE(ds.lastFlushWritten(), 2);
+        QCOMPARE(ds.pendingInserts(), 0);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM emp WHERE nombre LIKE 'Nuevo, %'")).toInt(), 2);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM emp WHERE nombre = 'Nuevo, C'")).toInt(), 0);
     }
 
     void failedPostStaysInEditAndTableUnchanged_data()

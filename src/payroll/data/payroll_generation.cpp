@@ -159,7 +159,8 @@ int generateForDepartments(PayrollData &p, const QList<DepartmentRow> &rows, con
     int created = 0;
     // The lines are read again once generated.
     NoRereadAfterPost noReread(p.DPla);
-    SaveBatch batch(p.db());
+    // The lines' rules run as each is posted; the INSERTs go together before each commit.
+    SaveBatch batch(p.db(), &p.DPla);
     try {
         for (int i = 0; i < rows.size(); ++i) {
             if (rows[i].checked) {

@@ -22,11 +22,22 @@ private:
 // does not flush once per row. Every row saved before a failure must stay: on a failure the
 // caller calls finish(), which commits what was saved (a failed statement never wrote its
 // own row) and lets the error go on.
+// Given a dataset, its new rows are written together, in multi-row statements, just before
+// each commit; their rules still run one by one as each row is posted.
 class SaveBatch {
 public:
-    explicit SaveBatch(const QSqlDatabase &db, int rowsPerTransaction = 250)
-        : m_db(db), m_size(rowsPerTransaction) {}
-    ~SaveBatch() { finishQuietly(); }
+    explicit SaveBatch(const QSqlDatabase &db, Dataset *groupedInserts = nullptr, int rowsPerTransaction = 250)
+        : m_db(db), m_size(rowsPerTransaction), m_grouped(groupedInserts)
+    {
+        if (m_grouped)
+            m_grouped->setGroupedInserts(true);
+    }
+    ~SaveBatch()
+    {
+        finishQuietly();
+        if (m_grouped)
+            m_grouped->setGroupedInserts(false);
+    }
     SaveBatch(const SaveBatch &) = delete;
     SaveBatch &operator=(const SaveBatch &) = delete;
 
@@ -42,14 +53,29 @@ public:
         if (++m_rows >= m_size)
             finish();
     }
-    // Commits the rows saved so far; throws UserError when the server refuses.
+    // Writes the pending rows and commits the rows saved so far; throws UserError when the
+    // server refuses, after committing the rows written before the refused one.
     void finish()
     {
-        const int rows = m_rows;
+        int rows = m_rows;
         m_rows = 0;
         if (!m_transaction)
             return;
         std::unique_ptr<Transaction> t = std::move(m_transaction);
+        if (m_grouped) {
+            const int pending = m_grouped->pendingInserts();
+            try {
+                m_grouped->flushInserts();
+            } catch (...) {
+                rows -= pending - m_grouped->lastFlushWritten();
+                try {
+                    t->commit();
+                    m_committed += rows;
+                } catch (...) {
+                }
+                throw;
+            }
+        }
         t->commit();
         m_committed += rows;
     }
@@ -67,6 +93,7 @@ public:
 private:
     QSqlDatabase m_db;
     int m_size;
+    Dataset *m_grouped = nullptr;
     int m_rows = 0;
     int m_committed = 0;
     std::unique_ptr<Transaction> m_transaction;
