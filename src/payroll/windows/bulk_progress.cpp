@@ -39,13 +39,15 @@ Progress BulkProgress::reporter()
 
 void BulkProgress::step(int done, int total)
 {
+    // A progress bar repaints itself at once on every visible change of its value: the value
+    // goes in only at the gauge's own pace.
+    if (m_sinceRepaint.elapsed() < kRepaintMs && done < total)
+        return;
+    m_sinceRepaint.restart();
     TFGAU *gauge = TFGAU::instance();
     if (gauge->G1->maximum() != total)
         gauge->G1->setMaximum(total);
     gauge->G1->setValue(done);
-    if (m_sinceRepaint.elapsed() < kRepaintMs && done < total)
-        return;
-    m_sinceRepaint.restart();
     gauge->repaint();
     // Paints only: a click meanwhile must not start a second operation on the same lines.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kEventsMs);
