@@ -219,7 +219,7 @@ void TestReportData::companyDataShowsTheLastRange()
 void TestReportData::laterReportsAreNotAvailableYet()
 {
     try {
-        m_dr1->print_lista_cumpleaneros();
+        m_dr1->print_marcaje1(2024, 3, QString(), false, 0, 1440);
         QFAIL("printed");
     } catch (const UserError &e) {
         QCOMPARE(e.message(), QStringLiteral("Reporte no disponible todavía"));

@@ -53,6 +53,8 @@ const QList<Report> &reports()
         {QStringLiteral("personal_activoxdeptosSalarios"), 14, Report::Nothing},
         {QStringLiteral("personal_activoxpuesto"), 14, Report::Nothing},
         {QStringLiteral("lista_cumpleaneros"), 14, Report::Nothing},
+        {QStringLiteral("personal_inactivo"), 14, Report::Nothing},
+        {QStringLiteral("caja_ahorro"), 7, Report::Payroll},
     };
     return list;
 }
@@ -73,6 +75,8 @@ const QList<std::pair<QString, QString>> &aliases()
         {QStringLiteral("historia"), QStringLiteral("historia_salarial")},
         {QStringLiteral("activos"), QStringLiteral("personal_activo")},
         {QStringLiteral("cumpleaneros"), QStringLiteral("lista_cumpleaneros")},
+        {QStringLiteral("inactivos"), QStringLiteral("personal_inactivo")},
+        {QStringLiteral("caja-ahorro"), QStringLiteral("caja_ahorro")},
     };
     return list;
 }
@@ -215,6 +219,7 @@ void printReport(Tdr1 &m, const Report &r, const Options &o)
         else if (routine == u"planillaDep") m.print_planillaDep(id);
         else if (routine == u"planillaPts") m.print_planillaPts(id);
         else if (routine == u"planilla_bono14") m.print_planilla_bono14(id);
+        else if (routine == u"caja_ahorro") m.print_caja_ahorro(id);
         else if (routine == u"base_caculo_bono14") {
             // A payroll without a bonus period of its own: July to June of the bonus year.
             const int year = o.has(QStringLiteral("--anio")) ? o.number(QStringLiteral("--anio")) : facts.year;
@@ -233,6 +238,7 @@ void printReport(Tdr1 &m, const Report &r, const Options &o)
         else if (routine == u"personal_activoxdepto") m.print_personal_activoxdepto();
         else if (routine == u"personal_activoxdeptosSalarios") m.print_personal_activoxdeptosSalarios();
         else if (routine == u"personal_activoxpuesto") m.print_personal_activoxpuesto();
+        else if (routine == u"personal_inactivo") m.print_personal_inactivo();
         else m.print_lista_cumpleaneros();
         return;
     }
