@@ -1,17 +1,14 @@
 #include "cli_employees.h"
 
-#include "cli_password.h"
+#include "cli_session.h"
 
 #include "personnel/data/employee_import.h"
 #include "reports/engine/report_export.h"
 #include "reports/engine/table_reader.h"
 #include "store/datos1.h"
-#include "store/server_login.h"
 #include "store/user_error.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -21,9 +18,7 @@ namespace CliEmployees {
 
 namespace {
 
-struct UsageError : UserError {
-    using UserError::UserError;
-};
+using CliSession::UsageError;
 
 void print(std::FILE *stream, const QString &text)
 {
@@ -45,44 +40,23 @@ struct Options {
 
 Options parse(const QStringList &arguments)
 {
-    static const QStringList known{QStringLiteral("--salida"), QStringLiteral("--servidor"), QStringLiteral("--puerto"),
-                                   QStringLiteral("--base"), QStringLiteral("--usuario"), QStringLiteral("--clave-archivo")};
+    const CliSession::Arguments parsed = CliSession::parse(
+        arguments, QStringList{QStringLiteral("--salida")} + CliSession::connectionOptions(),
+        {QStringLiteral("--actualizar")}, QStringLiteral("empleados"));
     Options o;
-    for (int i = 0; i < arguments.size(); ++i) {
-        QString a = arguments[i];
-        if (a == u"--help" || a == u"-h" || a == u"ayuda") {
-            o.action = QStringLiteral("--help");
-            return o;
-        }
-        if (a == u"--actualizar") {
-            o.update = true;
-            continue;
-        }
-        if (!a.startsWith(QLatin1String("--"))) {
-            if (o.action.isEmpty())
-                o.action = a;
-            else if (o.file.isEmpty() && o.action == u"importar")
-                o.file = a;
-            else
-                throw UsageError(QStringLiteral("Argumento inesperado: %1 (vea pagora-cli empleados --help).").arg(a));
-            continue;
-        }
-        QString value;
-        const int equals = a.indexOf(QLatin1Char('='));
-        if (equals > 0) {
-            value = a.mid(equals + 1);
-            a = a.left(equals);
-        } else {
-            if (i + 1 >= arguments.size())
-                throw UsageError(QStringLiteral("Falta el valor de la opción %1.").arg(a));
-            value = arguments[++i];
-        }
-        if (!known.contains(a))
-            throw UsageError(QStringLiteral("Opción desconocida: %1 (vea pagora-cli empleados --help).").arg(a));
-        o.values.insert(a, value);
+    if (parsed.help || parsed.positional.value(0) == u"ayuda") {
+        o.action = QStringLiteral("--help");
+        return o;
     }
+    o.action = parsed.positional.value(0);
+    o.update = parsed.flags.contains(QStringLiteral("--actualizar"));
+    o.values = parsed.values;
     if (o.action != u"importar" && o.action != u"exportar")
         throw UsageError(QStringLiteral("Indique importar o exportar (vea pagora-cli empleados --help)."));
+    const int expected = o.action == u"importar" ? 2 : 1;
+    if (parsed.positional.size() > expected)
+        throw UsageError(QStringLiteral("Argumento inesperado: %1 (vea pagora-cli empleados --help).").arg(parsed.positional[expected]));
+    o.file = parsed.positional.value(1);
     if (o.action == u"importar" && o.file.isEmpty())
         throw UsageError(QStringLiteral("Falta el archivo a importar (.xlsx o .csv)."));
     if (o.action == u"exportar" && !o.has(QStringLiteral("--salida")))
@@ -92,42 +66,6 @@ Options parse(const QStringList &arguments)
     if (!o.has(QStringLiteral("--base")))
         throw UsageError(QStringLiteral("Falta la opción --base."));
     return o;
-}
-
-QString password(const Options &o, const QString &user)
-{
-    if (o.has(QStringLiteral("--clave-archivo")))
-        return CliPassword::fromFile(o.text(QStringLiteral("--clave-archivo")));
-    const QByteArray fromEnvironment = qgetenv("PAGORA_CLAVE");
-    if (!fromEnvironment.isEmpty())
-        return QString::fromUtf8(fromEnvironment);
-    return CliPassword::askOnce(user, QStringLiteral("--clave-archivo RUTA o la variable PAGORA_CLAVE"));
-}
-
-void signIn(TDatos1 &datos, const Options &o)
-{
-    const QString user = o.values.value(QStringLiteral("--usuario"), qEnvironmentVariable("PAGORA_USUARIO"));
-    if (user.isEmpty())
-        throw UsageError(QStringLiteral("Falta la opción --usuario (o la variable PAGORA_USUARIO)."));
-    ConnectionSettings target;
-    target.host = o.values.value(QStringLiteral("--servidor"), target.host);
-    if (o.has(QStringLiteral("--puerto"))) {
-        bool ok = false;
-        target.port = o.text(QStringLiteral("--puerto")).toInt(&ok);
-        if (!ok || target.port <= 0 || target.port > 65535)
-            throw UsageError(QStringLiteral("El puerto \"%1\" no es válido.").arg(o.text(QStringLiteral("--puerto"))));
-    } else {
-        target.port = 3306;
-    }
-    target.database = o.text(QStringLiteral("--base"));
-    ConnectionSettings settings = ServerLogin::findAccount(target);
-    settings.database = target.database;
-    const QString secret = password(o, user);
-    datos.DirectorioArranque = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
-    datos.connect(settings);
-    datos.runServerReadyHooks();
-    if (!datos.signIn(user, secret))
-        throw UserError(QStringLiteral("CREDENCIALES INVÁLIDAS O USUARIO INACTIVO ..."));
 }
 
 int exportEmployees(TDatos1 &datos, const Options &o)
@@ -174,7 +112,7 @@ int run(const QStringList &arguments)
         }
         if (!Datos1)
             throw UserError(QStringLiteral("El módulo de datos no está disponible"));
-        signIn(*Datos1, o);
+        CliSession::signIn(*Datos1, o.values);
         return o.action == u"exportar" ? exportEmployees(*Datos1, o) : importEmployees(*Datos1, o);
     } catch (const UsageError &e) {
         print(stderr, e.message());
