@@ -78,7 +78,6 @@ private slots:
     void savingsFundOfAMissingPayroll();
 
 private:
-    static QStringList rows(Dataset &ds, const QStringList &fields);
     void print(const std::function<void()> &routine);
 
     std::unique_ptr<ReportCompany> m_c;
@@ -148,18 +147,6 @@ void TestPersonnelReports::cleanupTestCase()
 {
     m_datos.reset();
     m_c.reset();
-}
-
-QStringList TestPersonnelReports::rows(Dataset &ds, const QStringList &fields)
-{
-    QStringList out;
-    for (int r = 0; r < ds.recordCount(); ++r) {
-        QStringList values;
-        for (const QString &f : fields)
-            values << ds.textAt(r, ds.fieldIndex(f));
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
 }
 
 void TestPersonnelReports::print(const std::function<void()> &routine)

@@ -35,8 +35,6 @@ private slots:
     void aBadTemplateLeavesTheDataLoaded();
 
 private:
-    // The rows of a dataset, one text per row: the given fields joined by "|".
-    static QStringList rows(Dataset &ds, const QStringList &fields);
 
     std::unique_ptr<ReportCompany> m_c;
     std::unique_ptr<TDatos1> m_datos;
@@ -66,18 +64,6 @@ void TestReportData::cleanupTestCase()
 {
     m_datos.reset();
     m_c.reset();
-}
-
-QStringList TestReportData::rows(Dataset &ds, const QStringList &fields)
-{
-    QStringList out;
-    for (int r = 0; r < ds.recordCount(); ++r) {
-        QStringList values;
-        for (const QString &f : fields)
-            values << ds.textAt(r, ds.fieldIndex(f));
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
 }
 
 void TestReportData::moduleIsCreatedWhenTheServerIsReady()

@@ -19,14 +19,7 @@ namespace CliEmployees {
 namespace {
 
 using CliSession::UsageError;
-
-void print(std::FILE *stream, const QString &text)
-{
-    std::fputs(text.toUtf8().constData(), stream);
-    if (!text.endsWith(QLatin1Char('\n')))
-        std::fputc('\n', stream);
-    std::fflush(stream);
-}
+using CliSession::printLine;
 
 struct Options {
     QString action;              // importar, exportar
@@ -85,7 +78,7 @@ int exportEmployees(TDatos1 &datos, const Options &o)
         exportDatasetXlsx(path, list);
     else
         exportDatasetCsv(path, list);
-    print(stdout, QStringLiteral("Empleados exportados: %1").arg(list.recordCount()));
+    printLine(stdout, QStringLiteral("Empleados exportados: %1").arg(list.recordCount()));
     return 0;
 }
 
@@ -95,8 +88,8 @@ int importEmployees(TDatos1 &datos, const Options &o)
     if (table.size() < 2)
         throw UserError(QStringLiteral("El archivo %1 no tiene filas de empleados bajo los títulos.").arg(QDir::toNativeSeparators(o.file)));
     const EmployeeImport::Result r =
-        EmployeeImport::importRows(datos, table, o.update, [](const QString &line) { print(stderr, line); });
-    print(stdout, QStringLiteral("Creados: %1  Actualizados: %2  Rechazados: %3").arg(r.created).arg(r.updated).arg(r.refused));
+        EmployeeImport::importRows(datos, table, o.update, [](const QString &line) { printLine(stderr, line); });
+    printLine(stdout, QStringLiteral("Creados: %1  Actualizados: %2  Rechazados: %3").arg(r.created).arg(r.updated).arg(r.refused));
     return r.refused > 0 ? 1 : 0;
 }
 
@@ -104,26 +97,17 @@ int importEmployees(TDatos1 &datos, const Options &o)
 
 int run(const QStringList &arguments)
 {
-    try {
+    return CliSession::guarded([&]() -> int {
         const Options o = parse(arguments);
         if (o.action == u"--help") {
-            print(stdout, usage());
+            printLine(stdout, usage());
             return 0;
         }
         if (!Datos1)
             throw UserError(QStringLiteral("El módulo de datos no está disponible"));
         CliSession::signIn(*Datos1, o.values);
         return o.action == u"exportar" ? exportEmployees(*Datos1, o) : importEmployees(*Datos1, o);
-    } catch (const UsageError &e) {
-        print(stderr, e.message());
-        return 2;
-    } catch (const UserError &e) {
-        print(stderr, QString(e.message()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-        return 1;
-    } catch (const std::exception &e) {
-        print(stderr, QStringLiteral("Error inesperado: %1").arg(QString::fromLocal8Bit(e.what())));
-        return 1;
-    }
+    });
 }
 
 QString usage()

@@ -18,6 +18,7 @@ namespace CliPrint {
 namespace {
 
 using CliSession::UsageError;
+using CliSession::printLine;
 
 // A report the command line prints: its routine, the right its menu asks, what it needs.
 struct Report {
@@ -86,14 +87,6 @@ const Report *findReport(QString name)
         if (r.routine.compare(name, Qt::CaseInsensitive) == 0)
             return &r;
     return nullptr;
-}
-
-void print(std::FILE *stream, const QString &text)
-{
-    std::fputs(text.toUtf8().constData(), stream);
-    if (!text.endsWith(QLatin1Char('\n')))
-        std::fputc('\n', stream);
-    std::fflush(stream);
 }
 
 struct Options {
@@ -218,10 +211,10 @@ void printReport(Tdr1 &m, const Report &r, const Options &o)
 
 int run(const QStringList &arguments)
 {
-    try {
+    return CliSession::guarded([&]() -> int {
         const Options o = parse(arguments);
         if (o.report == u"--help") {
-            print(stdout, usage());
+            printLine(stdout, usage());
             return 0;
         }
         const Report *report = findReport(o.report);
@@ -246,16 +239,7 @@ int run(const QStringList &arguments)
         });
         printReport(*m, *report, o);
         return 0;
-    } catch (const UsageError &e) {
-        print(stderr, e.message());
-        return 2;
-    } catch (const UserError &e) {
-        print(stderr, QString(e.message()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-        return 1;
-    } catch (const std::exception &e) {
-        print(stderr, QStringLiteral("Error inesperado: %1").arg(QString::fromLocal8Bit(e.what())));
-        return 1;
-    }
+    });
 }
 
 QString usage()

@@ -91,4 +91,28 @@ void signIn(TDatos1 &datos, const QHash<QString, QString> &values)
         throw UserError(QStringLiteral("CREDENCIALES INVÁLIDAS O USUARIO INACTIVO ..."));
 }
 
+void printLine(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stream);
+    if (!text.endsWith(QLatin1Char('\n')))
+        std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+int guarded(const std::function<int()> &command)
+{
+    try {
+        return command();
+    } catch (const UsageError &e) {
+        printLine(stderr, e.message());
+        return 2;
+    } catch (const UserError &e) {
+        printLine(stderr, QString(e.message()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        return 1;
+    } catch (const std::exception &e) {
+        printLine(stderr, QStringLiteral("Error inesperado: %1").arg(QString::fromLocal8Bit(e.what())));
+        return 1;
+    }
+}
+
 }

@@ -2,6 +2,9 @@
 #include "store/user_error.h"
 
 #include <QHash>
+
+#include <cstdio>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -33,5 +36,12 @@ QStringList connectionOptions();
 // start-up hooks and signs in --usuario (or PAGORA_USUARIO) with the password of
 // --clave-archivo, PAGORA_CLAVE or the terminal. Throws UsageError or UserError.
 void signIn(TDatos1 &datos, const QHash<QString, QString> &values);
+
+// One line on a stream, flushed.
+void printLine(std::FILE *stream, const QString &text);
+
+// Runs a command: its own exit status, or a refusal on one line of standard error with
+// status 2 for a UsageError and 1 for any other error.
+int guarded(const std::function<int()> &command);
 
 }
