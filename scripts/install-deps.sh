@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-multimedia-dev qt6-translations-l10n
   libgl-dev libglx-dev libopengl-dev libxkbcommon-dev
   mariadb-server mariadb-client libmariadb-dev libssl-dev
-  libxlsxwriter-dev unzip
+  libxlsxwriter-dev zlib1g-dev unzip
   qt6-pdf-dev poppler-utils
   xvfb xauth fonts-dejavu-core
   ccache

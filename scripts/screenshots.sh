@@ -1,7 +1,7 @@
 #!/bin/sh
 # Pictures of every window of the program, for a look over the screens.
 # Builds the picture taker, creates the demo company, runs it under Xvfb and leaves one PNG
-# per window (and the first page of each payroll report) in the folder given (default /tmp/pagora-screenshots). Never commit the pictures.
+# per window (and the first page of each payroll and personnel report) in the folder given (default /tmp/pagora-screenshots). Never commit the pictures.
 #
 #   scripts/screenshots.sh [folder]
 #   BUILD_DIR (default build-look), PAGORA_DB_PORT (3399), PAGORA_DB_NAME (pagora_demo),

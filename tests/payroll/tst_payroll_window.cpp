@@ -17,6 +17,7 @@
 #include "payroll/windows/payroll_window.h"
 #include "payroll/windows/receipt_window.h"
 #include "reports/windows/report_preview.h"
+#include "reports/data/tdr1.h"
 #include "store/company_schema.h"
 #include "store/datos1.h"
 #include "store/demo_company.h"
@@ -71,6 +72,7 @@ private slots:
     void printActionsOnAnEmptyPayroll();
     void printActionsShowThePreview_data();
     void printActionsShowThePreview();
+    void savingsFundOfAPayrollWithoutDeductions();
     void changeDaysRefusesWrongAnswers_data();
     void changeDaysRefusesWrongAnswers();
     void deleteAllKeepsAHistoricalPayroll();
@@ -390,7 +392,7 @@ void TestPayrollWindow::printActionsOnAnEmptyPayroll()
     QVERIFY(w);
     PayrollOps::createPayroll(Payroll(), QStringLiteral("SALARIOS"));
     QVERIFY(Payroll().isPayrollLoaded());
-    QCOMPARE(w->printActions().size(), 9);
+    QCOMPARE(w->printActions().size(), 10);
     w->printActions().at(action)->trigger();
     QCOMPARE(m_messages->texts().value(0), shown);
     PayrollOps::deletePayroll(Payroll());
@@ -443,6 +445,28 @@ void TestPayrollWindow::printActionsShowThePreview()
     }
     QCOMPARE(Payroll().payrollId(), idpla);
     PayrollOps::deletePayroll(p);
+void TestPayrollWindow::savingsFundOfAPayrollWithoutDeductions()
+{
+    TFPla *w = openWindow();
+    QVERIFY(w);
+    PayrollOps::createPayroll(Payroll(), QStringLiteral("SALARIOS"));
+    QVERIFY(dr1);
+    // The templates of the source tree: a test program has no "reportes" beside it.
+    Datos1->DirectorioArranque = qEnvironmentVariable("PAGORA_SOURCE_DIR") + QLatin1Char('/');
+    QStringList titles;
+    int lines = -1;
+    dr1->setPresenter([&](Tdr1 &m, const QString &title) {
+        titles << title;
+        lines = m.qcajaahorro.recordCount();
+    });
+    QAction *action = w->printActions().at(TFPla::PrintSavingsFund);
+    QCOMPARE(action->text(), QStringLiteral("Reporte de Caja de Ahorro"));
+    action->trigger();
+    // Printed, with no lines: a payroll without deductions is no refusal.
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(titles, QStringList{QStringLiteral("Reporte de Caja de Ahorro")});
+    QCOMPARE(lines, 0);
+    PayrollOps::deletePayroll(Payroll());
 }
 
 void TestPayrollWindow::changeDaysRefusesWrongAnswers_data()

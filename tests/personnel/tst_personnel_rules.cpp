@@ -349,6 +349,9 @@ void TestPersonnelRules::ageRule_data()
     QTest::newRow("day before the 4th birthday") << QDate(2001, 3, 1) << QDate(2005, 2, 28) << true << 3;
     // 10957 days / 365.25 = 29.998: the quarter-day rule lags the calendar here.
     QTest::newRow("30th birthday, 7 leap days") << QDate(1990, 1, 1) << QDate(2020, 1, 1) << true << 29;
+    // Born on a leap day: 8765 days to 28 Feb 2024 give 23.998, 8767 days to 1 Mar give 24.003.
+    QTest::newRow("29 Feb birth, 28 Feb") << QDate(2000, 2, 29) << QDate(2024, 2, 28) << true << 23;
+    QTest::newRow("29 Feb birth, 1 Mar") << QDate(2000, 2, 29) << QDate(2024, 3, 1) << true << 24;
     QTest::newRow("future birth date") << QDate(2025, 1, 1) << QDate(2024, 1, 1) << true << -1;
     QTest::newRow("future, within a year") << QDate(2024, 6, 1) << QDate(2024, 1, 1) << true << 0;
     QTest::newRow("unknown birth date") << QDate() << QDate(2024, 1, 1) << false << 0;

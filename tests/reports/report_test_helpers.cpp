@@ -1,5 +1,7 @@
 #include "report_test_helpers.h"
 
+#include "store/dataset.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -92,4 +94,16 @@ int darkPixels(const QImage &image, const QRectF &pointsBox, int dpi)
             if (qGray(image.pixel(x, y)) < 128)
                 ++dark;
     return dark;
+}
+
+QStringList rows(Dataset &ds, const QStringList &fields)
+{
+    QStringList out;
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        QStringList values;
+        for (const QString &f : fields)
+            values << ds.textAt(r, ds.fieldIndex(f));
+        out << values.join(QLatin1Char('|'));
+    }
+    return out;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class Dataset;
+
 // What a PDF holds, read back with poppler-utils: the words with their boxes in points
 // (pdftotext -bbox) and the pages as pictures (pdftoppm).
 struct PdfWord {
@@ -23,3 +25,6 @@ PdfWord findWord(const QList<PdfWord> &words, const QString &text, int page = -1
 QImage pdfPage(const QString &pdfPath, int page, int dpi);
 // How many pixels inside the box (in points) are dark.
 int darkPixels(const QImage &image, const QRectF &pointsBox, int dpi);
+
+// The rows of a dataset, one text per row: the given fields joined by "|".
+QStringList rows(Dataset &ds, const QStringList &fields);

@@ -16,6 +16,8 @@ private slots:
     void payrollSheetToPdf();
     void receiptsToPdf();
     void dataToCsvAndXlsx();
+    void personnelReportsToPdf_data();
+    void personnelReportsToPdf();
     void refusals_data();
     void refusals();
 
@@ -110,6 +112,33 @@ void TestPrintCli::dataToCsvAndXlsx()
     QVERIFY(book.read(2) == "PK");   // a zip: the workbook
 }
 
+void TestPrintCli::personnelReportsToPdf_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("card") << "PERS" << QStringList{QStringLiteral("ficha"), QStringLiteral("--empleado"), QStringLiteral("ZAPATA")}
+                          << QStringLiteral("FICHA PERSONAL DEL EMPLEADO");
+    QTest::newRow("birthdays") << "PERS" << QStringList{QStringLiteral("cumpleaneros")} << QStringLiteral("LISTA DE CUMPLEAÑEROS");
+    QTest::newRow("former staff") << "PERS" << QStringList{QStringLiteral("inactivos")} << QStringLiteral("LISTADO DE PERSONAL INACTIVO");
+    QTest::newRow("savings fund") << "PLA" << QStringList{QStringLiteral("caja-ahorro"), QStringLiteral("--planilla"), QStringLiteral("MARCH")}
+                                  << QStringLiteral("Reporte de Caja de Ahorro");
+}
+
+void TestPrintCli::personnelReportsToPdf()
+{
+    QFETCH(QString, user);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, text);
+    arguments.replaceInStrings(QStringLiteral("ZAPATA"), QString::number(m_c->zapata));
+    arguments.replaceInStrings(QStringLiteral("MARCH"), QString::number(m_c->march));
+    const QString pdf = m_dir.filePath(QStringLiteral("personal.pdf"));
+    QFile::remove(pdf);
+    const Result r = run(user, arguments + QStringList{QStringLiteral("--pdf"), pdf});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY2(pdfPageText(pdf, 0).contains(text), qPrintable(pdfPageText(pdf, 0)));
+}
+
 void TestPrintCli::refusals_data()
 {
     QTest::addColumn<QString>("user");
@@ -129,8 +158,10 @@ void TestPrintCli::refusals_data()
                                         << 1 << QStringLiteral("No existe la planilla 999999.");
     QTest::newRow("without the right") << "PERS" << QStringList{QStringLiteral("planilla1"), QStringLiteral("--planilla"), QStringLiteral("1"), QStringLiteral("--pdf"), pdf}
                                        << 1 << QStringLiteral("Su perfil no cuenta con el permiso para efectuar esta operación ...");
-    QTest::newRow("not available yet") << "PERS" << QStringList{QStringLiteral("cumpleaneros"), QStringLiteral("--pdf"), pdf}
-                                       << 1 << QStringLiteral("Reporte no disponible todavía");
+    // The savings fund is a payroll report: the payroll right, not the personnel one.
+    QTest::newRow("savings fund without the payroll right")
+        << "PERS" << QStringList{QStringLiteral("caja-ahorro"), QStringLiteral("--planilla"), QStringLiteral("1"), QStringLiteral("--pdf"), pdf}
+        << 1 << QStringLiteral("Su perfil no cuenta con el permiso para efectuar esta operación ...");
 }
 
 void TestPrintCli::refusals()

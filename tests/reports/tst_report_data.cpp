@@ -35,8 +35,6 @@ private slots:
     void aBadTemplateLeavesTheDataLoaded();
 
 private:
-    // The rows of a dataset, one text per row: the given fields joined by "|".
-    static QStringList rows(Dataset &ds, const QStringList &fields);
 
     std::unique_ptr<ReportCompany> m_c;
     std::unique_ptr<TDatos1> m_datos;
@@ -66,18 +64,6 @@ void TestReportData::cleanupTestCase()
 {
     m_datos.reset();
     m_c.reset();
-}
-
-QStringList TestReportData::rows(Dataset &ds, const QStringList &fields)
-{
-    QStringList out;
-    for (int r = 0; r < ds.recordCount(); ++r) {
-        QStringList values;
-        for (const QString &f : fields)
-            values << ds.textAt(r, ds.fieldIndex(f));
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
 }
 
 void TestReportData::moduleIsCreatedWhenTheServerIsReady()
@@ -219,7 +205,7 @@ void TestReportData::companyDataShowsTheLastRange()
 void TestReportData::laterReportsAreNotAvailableYet()
 {
     try {
-        m_dr1->print_lista_cumpleaneros();
+        m_dr1->print_marcaje1(2024, 3, QString(), false, 0, 1440);
         QFAIL("printed");
     } catch (const UserError &e) {
         QCOMPARE(e.message(), QStringLiteral("Reporte no disponible todavía"));

@@ -1,5 +1,6 @@
 // pagora-cli: company databases from the command line (create, upgrade, demo company).
 #include "cli_admin.h"
+#include "cli_employees.h"
 #include "cli_options.h"
 #include "cli_payroll.h"
 #include "cli_print.h"
@@ -131,7 +132,7 @@ bool readsAccounts(const QStringList &arguments)
         if (help.contains(a))
             return false;
     const QString command = arguments.value(0);
-    if (command == QLatin1String("planilla") || command == QLatin1String("imprimir"))
+    if (command == QLatin1String("planilla") || command == QLatin1String("imprimir") || command == QLatin1String("empleados"))
         return arguments.size() > 1;
     return command == QLatin1String("crear-empresa") || command == QLatin1String("actualizar")
         || command == QLatin1String("demo");
@@ -169,6 +170,8 @@ int main(int argc, char *argv[])
         return CliPayroll::run(arguments.mid(1));
     if (printing)
         return CliPrint::run(arguments.mid(1));
+    if (arguments.value(0) == QLatin1String("empleados"))
+        return CliEmployees::run(arguments.mid(1));
 
     CliOptions options;
     try {

@@ -138,6 +138,8 @@ QString usage()
         "                  (vea pagora-cli planilla --help).\n"
         "  imprimir        Escribe un reporte en PDF, .xlsx o CSV, sin vista previa\n"
         "                  (vea pagora-cli imprimir --help).\n"
+        "  empleados       Importa empleados de un .xlsx o CSV, o los exporta\n"
+        "                  (vea pagora-cli empleados --help).\n"
         "  ayuda, --help   Muestra este texto.\n"
         "\n"
         "Opciones:\n"

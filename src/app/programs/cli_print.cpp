@@ -1,16 +1,12 @@
 #include "cli_print.h"
 
-#include "cli_password.h"
+#include "cli_session.h"
 
 #include "reports/data/tdr1.h"
 #include "reports/engine/report_export.h"
 #include "store/datos1.h"
-#include "store/server_login.h"
 #include "store/user_error.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,9 +17,8 @@ namespace CliPrint {
 
 namespace {
 
-struct UsageError : UserError {
-    using UserError::UserError;
-};
+using CliSession::UsageError;
+using CliSession::printLine;
 
 // A report the command line prints: its routine, the right its menu asks, what it needs.
 struct Report {
@@ -53,6 +48,8 @@ const QList<Report> &reports()
         {QStringLiteral("personal_activoxdeptosSalarios"), 14, Report::Nothing},
         {QStringLiteral("personal_activoxpuesto"), 14, Report::Nothing},
         {QStringLiteral("lista_cumpleaneros"), 14, Report::Nothing},
+        {QStringLiteral("personal_inactivo"), 14, Report::Nothing},
+        {QStringLiteral("caja_ahorro"), 7, Report::Payroll},
     };
     return list;
 }
@@ -73,6 +70,8 @@ const QList<std::pair<QString, QString>> &aliases()
         {QStringLiteral("historia"), QStringLiteral("historia_salarial")},
         {QStringLiteral("activos"), QStringLiteral("personal_activo")},
         {QStringLiteral("cumpleaneros"), QStringLiteral("lista_cumpleaneros")},
+        {QStringLiteral("inactivos"), QStringLiteral("personal_inactivo")},
+        {QStringLiteral("caja-ahorro"), QStringLiteral("caja_ahorro")},
     };
     return list;
 }
@@ -88,14 +87,6 @@ const Report *findReport(QString name)
         if (r.routine.compare(name, Qt::CaseInsensitive) == 0)
             return &r;
     return nullptr;
-}
-
-void print(std::FILE *stream, const QString &text)
-{
-    std::fputs(text.toUtf8().constData(), stream);
-    if (!text.endsWith(QLatin1Char('\n')))
-        std::fputc('\n', stream);
-    std::fflush(stream);
 }
 
 struct Options {
@@ -118,38 +109,22 @@ struct Options {
 
 Options parse(const QStringList &arguments)
 {
-    static const QStringList known{QStringLiteral("--planilla"), QStringLiteral("--desde-recibo"),
-                                   QStringLiteral("--hasta-recibo"), QStringLiteral("--empleado"), QStringLiteral("--anio"),
-                                   QStringLiteral("--pdf"), QStringLiteral("--xlsx"), QStringLiteral("--csv"),
-                                   QStringLiteral("--servidor"), QStringLiteral("--puerto"), QStringLiteral("--base"),
-                                   QStringLiteral("--usuario"), QStringLiteral("--clave-archivo")};
+    const CliSession::Arguments parsed = CliSession::parse(
+        arguments,
+        QStringList{QStringLiteral("--planilla"), QStringLiteral("--desde-recibo"), QStringLiteral("--hasta-recibo"),
+                    QStringLiteral("--empleado"), QStringLiteral("--anio"), QStringLiteral("--pdf"), QStringLiteral("--xlsx"),
+                    QStringLiteral("--csv")}
+            + CliSession::connectionOptions(),
+        {}, QStringLiteral("imprimir"));
     Options o;
-    for (int i = 0; i < arguments.size(); ++i) {
-        QString a = arguments[i];
-        if (a == u"--help" || a == u"-h") {
-            o.report = QStringLiteral("--help");
-            return o;
-        }
-        if (!a.startsWith(QLatin1String("--"))) {
-            if (!o.report.isEmpty())
-                throw UsageError(QStringLiteral("Argumento inesperado: %1 (vea pagora-cli imprimir --help).").arg(a));
-            o.report = a;
-            continue;
-        }
-        QString value;
-        const int equals = a.indexOf(QLatin1Char('='));
-        if (equals > 0) {
-            value = a.mid(equals + 1);
-            a = a.left(equals);
-        } else {
-            if (i + 1 >= arguments.size())
-                throw UsageError(QStringLiteral("Falta el valor de la opción %1.").arg(a));
-            value = arguments[++i];
-        }
-        if (!known.contains(a))
-            throw UsageError(QStringLiteral("Opción desconocida: %1 (vea pagora-cli imprimir --help).").arg(a));
-        o.values.insert(a, value);
+    if (parsed.help) {
+        o.report = QStringLiteral("--help");
+        return o;
     }
+    if (parsed.positional.size() > 1)
+        throw UsageError(QStringLiteral("Argumento inesperado: %1 (vea pagora-cli imprimir --help).").arg(parsed.positional[1]));
+    o.report = parsed.positional.value(0);
+    o.values = parsed.values;
     if (o.report.isEmpty())
         throw UsageError(QStringLiteral("Falta el nombre del reporte (vea pagora-cli imprimir --help)."));
     const int outputs = int(o.has(QStringLiteral("--pdf"))) + int(o.has(QStringLiteral("--xlsx"))) + int(o.has(QStringLiteral("--csv")));
@@ -158,20 +133,6 @@ Options parse(const QStringList &arguments)
     if (!o.has(QStringLiteral("--base")))
         throw UsageError(QStringLiteral("Falta la opción --base."));
     return o;
-}
-
-QString password(const Options &o, const QString &user)
-{
-    if (o.has(QStringLiteral("--clave-archivo"))) {
-        QFile file(o.text(QStringLiteral("--clave-archivo")));
-        if (!file.open(QIODevice::ReadOnly))
-            throw UserError(QStringLiteral("No se pudo leer el archivo de contraseña %1.").arg(file.fileName()));
-        return QString::fromUtf8(file.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-    }
-    const QByteArray fromEnvironment = qgetenv("PAGORA_CLAVE");
-    if (!fromEnvironment.isEmpty())
-        return QString::fromUtf8(fromEnvironment);
-    return CliPassword::askOnce(user, QStringLiteral("--clave-archivo RUTA o la variable PAGORA_CLAVE"));
 }
 
 // The payroll must exist and have lines; its bonus period for the Bono 14 base.
@@ -215,6 +176,7 @@ void printReport(Tdr1 &m, const Report &r, const Options &o)
         else if (routine == u"planillaDep") m.print_planillaDep(id);
         else if (routine == u"planillaPts") m.print_planillaPts(id);
         else if (routine == u"planilla_bono14") m.print_planilla_bono14(id);
+        else if (routine == u"caja_ahorro") m.print_caja_ahorro(id);
         else if (routine == u"base_caculo_bono14") {
             // A payroll without a bonus period of its own: July to June of the bonus year.
             const int year = o.has(QStringLiteral("--anio")) ? o.number(QStringLiteral("--anio")) : facts.year;
@@ -233,6 +195,7 @@ void printReport(Tdr1 &m, const Report &r, const Options &o)
         else if (routine == u"personal_activoxdepto") m.print_personal_activoxdepto();
         else if (routine == u"personal_activoxdeptosSalarios") m.print_personal_activoxdeptosSalarios();
         else if (routine == u"personal_activoxpuesto") m.print_personal_activoxpuesto();
+        else if (routine == u"personal_inactivo") m.print_personal_inactivo();
         else m.print_lista_cumpleaneros();
         return;
     }
@@ -248,34 +211,19 @@ void printReport(Tdr1 &m, const Report &r, const Options &o)
 
 int run(const QStringList &arguments)
 {
-    try {
+    return CliSession::guarded([&]() -> int {
         const Options o = parse(arguments);
         if (o.report == u"--help") {
-            print(stdout, usage());
+            printLine(stdout, usage());
             return 0;
         }
         const Report *report = findReport(o.report);
         if (!report)
             throw UsageError(QStringLiteral("Reporte desconocido: %1 (vea pagora-cli imprimir --help).").arg(o.report));
-        const QString user = o.values.value(QStringLiteral("--usuario"), qEnvironmentVariable("PAGORA_USUARIO"));
-        if (user.isEmpty())
-            throw UsageError(QStringLiteral("Falta la opción --usuario (o la variable PAGORA_USUARIO)."));
-        ConnectionSettings target;
-        target.host = o.values.value(QStringLiteral("--servidor"), target.host);
-        target.port = o.has(QStringLiteral("--puerto")) ? o.number(QStringLiteral("--puerto")) : 3306;
-        target.database = o.text(QStringLiteral("--base"));
-        ConnectionSettings settings = ServerLogin::findAccount(target);
-        settings.database = target.database;
-        const QString secret = password(o, user);
-
         if (!Datos1)
             throw UserError(QStringLiteral("El módulo de datos no está disponible"));
         TDatos1 &datos = *Datos1;
-        datos.DirectorioArranque = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
-        datos.connect(settings);
-        datos.runServerReadyHooks();
-        if (!datos.signIn(user, secret))
-            throw UserError(QStringLiteral("CREDENCIALES INVÁLIDAS O USUARIO INACTIVO ..."));
+        CliSession::signIn(datos, o.values);
         datos.DetPermiso(report->right, true);
         Tdr1 *m = datos.module<Tdr1>();
         if (!m)
@@ -291,16 +239,7 @@ int run(const QStringList &arguments)
         });
         printReport(*m, *report, o);
         return 0;
-    } catch (const UsageError &e) {
-        print(stderr, e.message());
-        return 2;
-    } catch (const UserError &e) {
-        print(stderr, QString(e.message()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-        return 1;
-    } catch (const std::exception &e) {
-        print(stderr, QStringLiteral("Error inesperado: %1").arg(QString::fromLocal8Bit(e.what())));
-        return 1;
-    }
+    });
 }
 
 QString usage()

@@ -21,6 +21,7 @@
 #include "payroll/windows/payroll_selection_dialog.h"
 #include "payroll/windows/payroll_window.h"
 #include "personnel/windows/employee_search_dialog.h"
+#include "personnel/windows/format_windows.h"
 #include "personnel/windows/organisation_chooser.h"
 #include "personnel/windows/organisation_reorder_dialog.h"
 #include "program_startup.h"
@@ -186,6 +187,24 @@ void saveReports()
         file = QDir(folder).filePath(QStringLiteral("reporte-%1.pdf").arg(QLatin1String(name)));
         Messages::guard(print);
     }
+    // The personnel reports, on the demo's first employee with payroll lines.
+    q.exec(QStringLiteral("SELECT MIN(PERSONAL) FROM detpla WHERE PLAID = %1").arg(payroll));
+    const int employee = q.next() ? q.value(0).toInt() : 0;
+    const std::pair<const char *, std::function<void()>> personnel[] = {
+        {"rptFichaPersonal", [&] { reports->print_ficha_personal(employee); }},
+        {"rptHistoriaSalarial", [&] { reports->print_historia_salarial(employee); }},
+        {"rptPersonalActivo", [&] { reports->print_personal_activo(); }},
+        {"rptPersonalActivoxDepto", [&] { reports->print_personal_activoxdepto(); }},
+        {"rptPersonalActivoxDeptoSSalarios", [&] { reports->print_personal_activoxdeptosSalarios(); }},
+        {"rptPersonalActivoxPuesto", [&] { reports->print_personal_activoxpuesto(); }},
+        {"rptListaCumpleaneros", [&] { reports->print_lista_cumpleaneros(); }},
+        {"rptPersonalInactivo", [&] { reports->print_personal_inactivo(); }},
+        {"rptCajaAhorro", [&] { reports->print_caja_ahorro(payroll); }},
+    };
+    for (const auto &[name, print] : personnel) {
+        file = QDir(folder).filePath(QStringLiteral("reporte-%1.pdf").arg(QLatin1String(name)));
+        Messages::guard(print);
+    }
     reports->setPresenter([](Tdr1 &m, const QString &title) {
         TFPreview preview(m.rpt, title);
         preview.resize(1300, 800);
@@ -305,6 +324,14 @@ int main(int argc, char *argv[])
         reorderPositions.show();
         reorderPositions.list()->setCurrentRow(0);
         save(&reorderPositions, QStringLiteral("reordenar-puestos"));
+        TFForVarC formats;
+        formats.show();
+        settle();
+        save(&formats, QStringLiteral("formatos"));
+        TFSelFor formatChoice;
+        formatChoice.show();
+        settle();
+        save(&formatChoice, QStringLiteral("seleccionar-formato"));
         GridDemoWindow demo(Datos1->c());
         demo.show();
         QTest::qWait(900);

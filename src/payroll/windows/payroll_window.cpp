@@ -107,13 +107,14 @@ void TFPla::buildToolbarButtons()
         {PrintSelectedReceipt, QStringLiteral("Imprimir Recibo seleccionado")},
         {PrintBono14Base, QStringLiteral("Base cálculo para planilla bono 14")},
         {PrintBono14, QStringLiteral("Planilla de Bono 14")},
+        {PrintSavingsFund, QStringLiteral("Reporte de Caja de Ahorro")},
     };
     for (const auto &[which, caption] : prints) {
         QAction *action = m_printMenu->addAction(caption);
         const PrintAction what = which;
         connect(action, &QAction::triggered, this, [this, what] { run([this, what] { pImprimir(what); }); });
         m_printActions << action;
-        if (which == PrintFormat3 || which == PrintByPosition || which == PrintSelectedReceipt)
+        if (which == PrintFormat3 || which == PrintByPosition || which == PrintSelectedReceipt || which == PrintBono14)
             m_printMenu->addSeparator();
     }
     m_print->setMenu(m_printMenu);
@@ -316,5 +317,6 @@ void TFPla::pImprimir(PrintAction action)
                                       m_payroll.bonusPeriodStart(), m_payroll.bonusPeriodEnd());
         break;
     case PrintBono14: dr1->print_planilla_bono14(idpla); break;
+    case PrintSavingsFund: dr1->print_caja_ahorro(idpla); break;
     }
 }

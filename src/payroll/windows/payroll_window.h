@@ -30,7 +30,7 @@ public:
     enum Page { ConfigPage, SignaturePage, CorrectionPage, LinesPage };
     enum PrintAction {
         PrintFormat1, PrintFormat2, PrintFormat3, PrintByDepartment, PrintByPosition, PrintAllReceipts,
-        PrintSelectedReceipt, PrintBono14Base, PrintBono14
+        PrintSelectedReceipt, PrintBono14Base, PrintBono14, PrintSavingsFund
     };
 
     QTabWidget *pages() const { return m_pages; }

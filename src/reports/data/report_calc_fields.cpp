@@ -112,19 +112,6 @@ void Tdr1::setupCalcFields()
         d.setValue(QStringLiteral("claborando"), d.field(QStringLiteral("Laborando")).asInt() == 1 ? QStringLiteral("SI") : QStringLiteral("NO"));
     });
 
-    // Age and years of service: days to today over 365.25, truncated.
-    qperxdepto.addCalcField(QStringLiteral("cedad"), FieldType::Integer);
-    qperxdepto.addCalcField(QStringLiteral("ctpo"), FieldType::Integer);
-    qperxdepto.on(Dataset::CalcFields, [](Dataset &d) {
-        const QDate today = QDate::currentDate();
-        auto years = [&](const char *field) -> QVariant {
-            const QDate from = d.field(QLatin1String(field)).asDate();
-            return from.isValid() ? QVariant(qint64(from.daysTo(today) / 365.25)) : QVariant();
-        };
-        d.setValue(QStringLiteral("cedad"), years("fechaNacimiento"));
-        d.setValue(QStringLiteral("ctpo"), years("FechaIngreso"));
-    });
-
     declare(qing, {}, {QStringLiteral("cevento")});
     qing.on(Dataset::CalcFields, [](Dataset &d) {
         d.setValue(QStringLiteral("cevento"), d.field(QStringLiteral("Evento")).asInt() == 1 ? QStringLiteral("Entrada") : QStringLiteral("Salida"));

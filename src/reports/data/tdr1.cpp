@@ -28,8 +28,10 @@ Tdr1::Tdr1(TDatos1 &datos, ReportTexts texts, QObject *parent)
 {
     setupQueries();
     setupCalcFields();
+    setupPersonnelQueries();
     for (Dataset *ds : {&qrpla1, &qrpla2, &qrpladep, &qrplapts, &qrecibo, &qplabono14, &qbasebono, &qlsenc, &qlslibro,
-                        &qpers, &qhsalarial, &qlperactivo, &qperxdepto, &qperxpuesto, &qlcump, &qing, &repmarcaje, &qdat}) {
+                        &qpers, &qhsalarial, &qlperactivo, &qperxdepto, &qperxpuesto, &qlcump, &qlperinactivo,
+                        &qcajaahorro, &qcajapla, &qing, &repmarcaje, &qdat}) {
         ds->setReadOnly(true);
         if (m_datos.isConnected())
             ds->setDatabase(m_datos.c());
@@ -94,7 +96,9 @@ void Tdr1::show(Dataset &query, const QVariantMap &params, const QString &templa
         {"LibroSalarios1", &qlslibro},    {"FichaPersonal", &qpers},
         {"PlanillaFH", &qhsalarial},      {"PersonalActivo", &qlperactivo},
         {"PersonalActivoxDepto", &qperxdepto}, {"PersonalActivoxPuesto", &qperxpuesto},
-        {"ListaCumpleaneros", &qlcump},   {"RegistroDeIngresos1", &qing},
+        {"ListaCumpleaneros", &qlcump},   {"PersonalInactivo", &qlperinactivo},
+        {"CajaAhorro", &qcajaahorro},     {"CajaAhorroPlanilla", &qcajapla},
+        {"RegistroDeIngresos1", &qing},
         {"marcaje1", &repmarcaje},        {"datos", &qdat}};
     for (const auto &[name, ds] : names)
         rpt.addDataset(QString::fromLatin1(name), ds);
@@ -160,13 +164,6 @@ void Tdr1::print_Recibo1(int idpla, int primero, int ultimo)
 void Tdr1::print_LibroSalariosEncabezado(int) { notYet(); }
 void Tdr1::print_LibroSalariosContenido(int, int, int, int) { notYet(); }
 void Tdr1::print_LibroSalariosCompleto(int, int, int, int) { notYet(); }
-void Tdr1::print_ficha_personal(int) { notYet(); }
-void Tdr1::print_historia_salarial(int) { notYet(); }
-void Tdr1::print_personal_activo() { notYet(); }
-void Tdr1::print_personal_activoxdepto() { notYet(); }
-void Tdr1::print_personal_activoxdeptosSalarios() { notYet(); }
-void Tdr1::print_personal_activoxpuesto() { notYet(); }
-void Tdr1::print_lista_cumpleaneros() { notYet(); }
 
 void Tdr1::print_registro_ingresos(int, const QDateTime &hasta, const QDateTime &desde)
 {

@@ -58,6 +58,9 @@ public:
     Dataset qperxdepto;  // "PersonalActivoxDepto"
     Dataset qperxpuesto; // "PersonalActivoxPuesto"
     Dataset qlcump;      // "ListaCumpleaneros"
+    Dataset qlperinactivo; // "PersonalInactivo": former employees
+    Dataset qcajaahorro;   // "CajaAhorro": savings-fund deductions of one payroll
+    Dataset qcajapla;      // "CajaAhorroPlanilla": that payroll's header, also when it has no deductions
     Dataset qing;        // "RegistroDeIngresos1"
     Dataset repmarcaje;  // "marcaje1"
     // ---- company data ----
@@ -89,6 +92,8 @@ public:
     void print_personal_activoxdeptosSalarios();
     void print_personal_activoxpuesto();
     void print_lista_cumpleaneros();
+    void print_personal_inactivo();
+    void print_caja_ahorro(int idpla);
     void print_registro_ingresos(int codemp, const QDateTime &hasta, const QDateTime &desde);
     void print_marcaje1(int anio, int mes, const QString &filtro, bool filtrar, int minutoInicial, int minutoFinal);
 
@@ -103,6 +108,7 @@ public:
 private:
     void setupQueries();
     void setupCalcFields();
+    void setupPersonnelQueries();
     // Reload of "datos", then the query with its parameters, then the template, then the presenter.
     void show(Dataset &query, const QVariantMap &params, const QString &templateFile, const QString &title);
     [[noreturn]] void notYet() const;

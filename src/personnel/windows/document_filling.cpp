@@ -1,0 +1,206 @@
+#include "personnel/windows/document_filling.h"
+
+#include "app/kit/utils/amount_words.h"
+#include "app/kit/utils/file_operations.h"
+#include "app/kit/utils/text_rules.h"
+#include "personnel/data/personnel_rules.h"
+#include "store/temporal.h"
+#include "store/user_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cmath>
+
+namespace DocumentFilling {
+
+namespace {
+
+QString text(const QVariantMap &employee, const char *field)
+{
+    return employee.value(QLatin1String(field)).toString();
+}
+
+double number(const QVariantMap &employee, const char *field)
+{
+    return employee.value(QLatin1String(field)).toDouble();
+}
+
+QDate date(const QVariantMap &employee, const char *field)
+{
+    const QVariant v = employee.value(QLatin1String(field));
+    return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+
+// The employee record's age.
+QString ageText(const QDate &birth)
+{
+    int years = 0;
+    return PersonnelRules::ageInYears(birth, QDate::currentDate(), &years) ? QString::number(years) : QString();
+}
+
+QString dateWords(const QDate &d)
+{
+    return d.isValid() ? ::dateInWords(d) : QString();
+}
+
+} // namespace
+
+int readYear(const QString &typed)
+{
+    const QString trimmed = typed.trimmed();
+    if (trimmed.isEmpty())
+        throw UserError(QStringLiteral("No ha ingresado un año válido"));
+    bool ok = false;
+    const int year = trimmed.toInt(&ok);
+    if (!ok || year < Temporal::firstYear || year > Temporal::lastYear)
+        throw UserError(QStringLiteral("El año que ingresó es inválido..."));
+    return year;
+}
+
+QString fillVacationNotice(const QString &source, const QVariantMap &employee, const VacationDepartment &department,
+                           const QString &typedYear)
+{
+    const int year = readYear(typedYear);
+    const QDate stored = department.inicioVacaciones;
+    if (!stored.isValid())
+        throw UserError(QStringLiteral("El departamento del empleado no tiene fecha de inicio de vacaciones."));
+    const QDate start(year, stored.month(), stored.day());
+    if (!start.isValid())
+        throw UserError(QStringLiteral("La fecha %1/%2/%3 no es válida.")
+                            .arg(stored.day(), 2, 10, QLatin1Char('0'))
+                            .arg(stored.month(), 2, 10, QLatin1Char('0'))
+                            .arg(year));
+    const QDate hired = date(employee, "FechaIngreso");
+    const QDate yearStart(year, 1, 1);
+    const QDate workFrom = hired.isValid() && hired >= yearStart ? hired : yearStart;
+
+    QString out = source;
+    out.replace(QStringLiteral("\\{NOMBREEMPLEADO\\}"), text(employee, "nombres"));
+    out.replace(QStringLiteral("\\{ANIO\\}"), typedYear);
+    out.replace(QStringLiteral("\\{DIASHABILES\\}"), department.diasHabiles.toString());
+    out.replace(QStringLiteral("\\{INICIOVACACIONES\\}"), shortDate(start));
+    out.replace(QStringLiteral("\\{INICIOLABORES\\}"), shortDate(workFrom));
+    if (hired.isValid() && stored < hired)
+        throw UserError(QStringLiteral("NO APLICA.  Verifique la fecha de ingreso de la persona por favor."));
+    out.replace(QStringLiteral("\\{CEDULA\\}"), upperWithAccents(text(employee, "CedulaVecindad")));
+    out.replace(QStringLiteral("\\{EXTENSION\\}"), upperWithAccents(text(employee, "ExtensionCedula")));
+    return out;
+}
+
+QString fillFormat(const QString &source, const QVariantMap &employee)
+{
+    const QString genero = text(employee, "Genero") == u"M" ? QStringLiteral("Masculino") : QStringLiteral("Femenino");
+    // Longer placeholders go before the ones they start with ("RNOMBREEMPLEADO" before "RNOMBRE").
+    const std::pair<const char *, QString> replacements[] = {
+        {"RNOMBREEMPLEADO", text(employee, "nombres")},
+        {"RNOMBRE", text(employee, "nombre")},
+        {"RAPELLIDO", text(employee, "apellido")},
+        {"RPROFESION", text(employee, "Profesion")},
+        {"REDAD", ageText(date(employee, "fechaNacimiento"))},
+        {"RESTADOCIVIL", text(employee, "EstadoCivil")},
+        {"RPUESTO", text(employee, "bPuesto")},
+        {"RNACIONALIDAD", text(employee, "Nacionalidad")},
+        {"RCEDULA", text(employee, "CedulaVecindad")},
+        {"RMAYCEDULA", upperWithAccents(text(employee, "CedulaVecindad"))},
+        {"RFUNCIONES", text(employee, "Funciones")},
+        {"RJORNADA", text(employee, "JornadaLaboral")},
+        {"RDIRECCION", text(employee, "direccion")},
+        {"RSALARIOLETRAS", amountInWords(number(employee, "Sueldos"))},
+        {"RFECHAINGRESOCORTA", shortDate(date(employee, "FechaIngreso"))},
+        {"RFECHAINGRESO", dateWords(date(employee, "FechaIngreso"))},
+        {"RSALARIONUMEROS", currencyText(number(employee, "Sueldos"))},
+        {"RFECHACONTRATO", dateWords(date(employee, "FechaContrato"))},
+        {"RBONIFICACIONNUMEROS", currencyText(number(employee, "Bonificacion"))},
+        {"RHORARIO", text(employee, "Horario")},
+        {"RMAYEXTENSIONCEDULA", upperWithAccents(text(employee, "ExtensionCedula"))},
+        {"REXTENSIONCEDULA", text(employee, "ExtensionCedula")},
+        {"RBONIFICACIONLETRAS", amountInWords(number(employee, "Bonificacion"))},
+        {"ROTBONIFICACIONLETRAS", amountInWords(number(employee, "otBonificacion"))},
+        {"ROTBONIFICACION", currencyText(number(employee, "otBonificacion"))},
+        {"RGENERO", genero},
+    };
+    QString out = source;
+    for (const auto &[placeholder, value] : replacements)
+        out = replaceRepeatedly(out, QLatin1String(placeholder), value);
+    return out;
+}
+
+QStringList formatPlaceholders()
+{
+    return {QStringLiteral("RNOMBREEMPLEADO"), QStringLiteral("RPROFESION"), QStringLiteral("REDAD"),
+            QStringLiteral("RESTADOCIVIL"), QStringLiteral("RPUESTO"), QStringLiteral("RNACIONALIDAD"),
+            QStringLiteral("RCEDULA"), QStringLiteral("REXTENSIONCEDULA"), QStringLiteral("RDIRECCION"),
+            QStringLiteral("RSALARIOLETRAS"), QStringLiteral("RSALARIONUMEROS"), QStringLiteral("RFECHAINGRESO"),
+            QStringLiteral("RFECHAINGRESOCORTA"), QStringLiteral("RFECHACONTRATO"), QStringLiteral("RBONIFICACIONLETRAS"),
+            QStringLiteral("RBONIFICACIONNUMEROS"), QStringLiteral("RHORARIO"), QStringLiteral("RGENERO"),
+            QStringLiteral("RJORNADA"), QStringLiteral("RFUNCIONES"), QStringLiteral("RNOMBRE"), QStringLiteral("RAPELLIDO")};
+}
+
+QString amountInWords(double amount)
+{
+    return ::amountInWords((long double)amount, QStringLiteral(" quetzales"), true);
+}
+
+QString currencyText(double amount)
+{
+    const QLocale grouping(QLocale::English, QLocale::UnitedStates);
+    const QString digits = grouping.toString(std::fabs(amount), 'f', 2);
+    return (amount < 0 ? QStringLiteral("-Q") : QStringLiteral("Q")) + digits;
+}
+
+QString shortDate(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+DocumentText readDocument(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw UserError(QStringLiteral("No se puede abrir el archivo \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    const QByteArray bytes = file.readAll();
+    DocumentText document;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    document.text = utf8.decode(bytes);
+    document.utf8 = !utf8.hasError();
+    if (!document.utf8) {
+        QStringDecoder ansi("windows-1252");
+        document.text = ansi.isValid() ? ansi.decode(bytes) : QString::fromLatin1(bytes);
+    }
+    return document;
+}
+
+void writeDocument(const QString &path, const DocumentText &document)
+{
+    QByteArray bytes;
+    if (document.utf8) {
+        bytes = document.text.toUtf8();
+    } else {
+        QStringEncoder ansi("windows-1252");
+        bytes = ansi.isValid() ? QByteArray(ansi.encode(document.text)) : document.text.toLatin1();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        throw UserError(QStringLiteral("No se puede escribir el archivo \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+void copyCompanionFolder(const QString &documentPath, const QString &targetFolder)
+{
+    const QFileInfo document(documentPath);
+    const QString folderName = document.completeBaseName() + QStringLiteral("_archivos");
+    const QString source = QDir(document.absolutePath()).filePath(folderName);
+    if (!QFileInfo(source).isDir())
+        return;
+    const QString target = QDir(targetFolder).filePath(folderName);
+    if (!FileOperations::remove(target))
+        throw UserError(QStringLiteral("No se puede reemplazar la carpeta \"%1\".").arg(QDir::toNativeSeparators(target)));
+    if (!FileOperations::copy(source, target))
+        throw UserError(QStringLiteral("No se pudo copiar la carpeta \"%1\".").arg(QDir::toNativeSeparators(source)));
+}
+
+}

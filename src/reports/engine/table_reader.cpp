@@ -1,0 +1,425 @@
+#include "reports/engine/table_reader.h"
+
+#include "store/user_error.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <zlib.h>
+
+#include <cmath>
+
+namespace {
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+[[noreturn]] void notASpreadsheet(const QString &path, const QString &why)
+{
+    throw UserError(QStringLiteral("No se pudo leer el libro %1: %2.").arg(shown(path), why));
+}
+
+// ---- .xlsx ----
+
+// The parts of a zip archive, read whole: an .xlsx is small, and reading it at once keeps
+// this free of a zip library (the one QuaZip carries clashes with the .xlsx writer's).
+class ZipArchive {
+public:
+    ZipArchive(const QString &path) : m_path(path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw UserError(QStringLiteral("No se pudo leer el archivo %1: %2").arg(shown(path), file.errorString()));
+        m_bytes = file.readAll();
+        // The end-of-directory record is within the last 64 KB (its comment is at most that long).
+        qsizetype end = -1;
+        for (qsizetype i = m_bytes.size() - 22; i >= 0 && i >= m_bytes.size() - 22 - 65535; --i)
+            if (u32(i) == 0x06054b50) {
+                end = i;
+                break;
+            }
+        if (end < 0)
+            notASpreadsheet(path, QStringLiteral("no es un libro .xlsx"));
+        const quint32 entries = u16(end + 10);
+        qsizetype at = u32(end + 16);
+        for (quint32 n = 0; n < entries; ++n) {
+            if (at + 46 > m_bytes.size() || u32(at) != 0x02014b50)
+                notASpreadsheet(path, QStringLiteral("el índice del archivo está dañado"));
+            Entry e;
+            e.method = u16(at + 10);
+            e.compressed = u32(at + 20);
+            e.size = u32(at + 24);
+            const int nameLength = u16(at + 28), extraLength = u16(at + 30), commentLength = u16(at + 32);
+            e.localHeader = u32(at + 42);
+            m_entries.insert(QString::fromUtf8(m_bytes.mid(at + 46, nameLength)), e);
+            at += 46 + nameLength + extraLength + commentLength;
+        }
+    }
+
+    bool contains(const QString &name) const { return m_entries.contains(name); }
+
+    QByteArray entry(const QString &name) const
+    {
+        const auto it = m_entries.constFind(name);
+        if (it == m_entries.constEnd())
+            notASpreadsheet(m_path, QStringLiteral("falta la parte %1").arg(name));
+        const Entry &e = it.value();
+        const qsizetype header = e.localHeader;
+        if (header + 30 > m_bytes.size() || u32(header) != 0x04034b50)
+            notASpreadsheet(m_path, QStringLiteral("la parte %1 está dañada").arg(name));
+        const qsizetype data = header + 30 + u16(header + 26) + u16(header + 28);
+        if (data + qsizetype(e.compressed) > m_bytes.size())
+            notASpreadsheet(m_path, QStringLiteral("la parte %1 está incompleta").arg(name));
+        if (e.method == 0)
+            return m_bytes.mid(data, e.compressed);
+        if (e.method != 8)
+            notASpreadsheet(m_path, QStringLiteral("la parte %1 usa una compresión desconocida").arg(name));
+        // Raw deflate (no zlib header): negative window bits.
+        QByteArray out(qsizetype(e.size), Qt::Uninitialized);
+        z_stream z{};
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+            notASpreadsheet(m_path, QStringLiteral("no se puede descomprimir"));
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(m_bytes.constData() + data));
+        z.avail_in = e.compressed;
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = uInt(out.size());
+        const int result = inflate(&z, Z_FINISH);
+        inflateEnd(&z);
+        if (result != Z_STREAM_END || z.total_out != e.size)
+            notASpreadsheet(m_path, QStringLiteral("la parte %1 está dañada").arg(name));
+        return out;
+    }
+
+private:
+    struct Entry {
+        quint16 method = 0;
+        quint32 compressed = 0, size = 0, localHeader = 0;
+    };
+    quint32 u16(qsizetype at) const
+    {
+        const auto *p = reinterpret_cast<const uchar *>(m_bytes.constData() + at);
+        return quint32(p[0]) | quint32(p[1]) << 8;
+    }
+    quint32 u32(qsizetype at) const { return u16(at) | u16(at + 2) << 16; }
+
+    QString m_path;
+    QByteArray m_bytes;
+    QHash<QString, Entry> m_entries;
+};
+
+// The part of the first sheet: the first <sheet> of the workbook through its relationship.
+QString firstSheetPart(const QByteArray &workbook, const QByteArray &rels)
+{
+    QString relId;
+    QXmlStreamReader wb(workbook);
+    while (wb.readNextStartElement() || !wb.atEnd()) {
+        if (wb.isStartElement() && wb.name() == u"sheet") {
+            for (const QXmlStreamAttribute &a : wb.attributes())
+                if (a.name() == u"id")
+                    relId = a.value().toString();
+            break;
+        }
+        if (!wb.isStartElement())
+            wb.readNext();
+    }
+    if (relId.isEmpty())
+        return QStringLiteral("xl/worksheets/sheet1.xml");
+    QXmlStreamReader rr(rels);
+    while (!rr.atEnd()) {
+        rr.readNext();
+        if (rr.isStartElement() && rr.name() == u"Relationship" && rr.attributes().value(QStringLiteral("Id")) == relId) {
+            QString target = rr.attributes().value(QStringLiteral("Target")).toString();
+            if (target.startsWith(QLatin1Char('/')))
+                return target.mid(1);
+            return QStringLiteral("xl/") + target;
+        }
+    }
+    return QStringLiteral("xl/worksheets/sheet1.xml");
+}
+
+QStringList sharedStrings(const QByteArray &xml)
+{
+    QStringList strings;
+    QXmlStreamReader r(xml);
+    QString current;
+    bool inItem = false, inPhonetic = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            if (r.name() == u"si") {
+                inItem = true;
+                current.clear();
+            } else if (r.name() == u"rPh") {
+                inPhonetic = true;   // reading aids of East Asian text, not the text itself
+            } else if (r.name() == u"t" && inItem && !inPhonetic) {
+                current += r.readElementText();
+            }
+        } else if (r.isEndElement()) {
+            if (r.name() == u"si") {
+                strings << current;
+                inItem = false;
+            } else if (r.name() == u"rPh") {
+                inPhonetic = false;
+            }
+        }
+    }
+    return strings;
+}
+
+bool isDateCode(QString code)
+{
+    code.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"|\\[[^\\]]*\\]|\\\\.")));
+    return code.contains(QLatin1Char('d'), Qt::CaseInsensitive) || code.contains(QLatin1Char('y'), Qt::CaseInsensitive);
+}
+
+// For each cell style index: whether it shows a date.
+QList<bool> dateStyles(const QByteArray &xml)
+{
+    QHash<int, bool> customIsDate;
+    QList<bool> styles;
+    QXmlStreamReader r(xml);
+    bool inCellXfs = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            if (r.name() == u"numFmt") {
+                customIsDate.insert(r.attributes().value(QStringLiteral("numFmtId")).toInt(),
+                                    isDateCode(r.attributes().value(QStringLiteral("formatCode")).toString()));
+            } else if (r.name() == u"cellXfs") {
+                inCellXfs = true;
+            } else if (r.name() == u"xf" && inCellXfs) {
+                const int id = r.attributes().value(QStringLiteral("numFmtId")).toInt();
+                const bool builtInDate = (id >= 14 && id <= 22) || (id >= 45 && id <= 47);
+                styles << (builtInDate || customIsDate.value(id, false));
+            }
+        } else if (r.isEndElement() && r.name() == u"cellXfs") {
+            inCellXfs = false;
+        }
+    }
+    return styles;
+}
+
+// "BC12" -> 54 (0-based column); -1 when it is not a reference.
+int columnOf(QStringView ref)
+{
+    int column = 0, letters = 0;
+    for (QChar c : ref) {
+        if (c >= u'A' && c <= u'Z') {
+            column = column * 26 + (c.unicode() - u'A' + 1);
+            ++letters;
+        } else {
+            break;
+        }
+    }
+    return letters == 0 ? -1 : column - 1;
+}
+
+QString numberText(const QString &raw)
+{
+    bool ok = false;
+    const double value = raw.toDouble(&ok);
+    if (!ok)
+        return raw;
+    // Spreadsheets store 0.1 + 0.2 as 0.30000000000000004: 15 significant digits is what they show.
+    QString text = QString::number(value, 'g', 15);
+    if (text.contains(QLatin1Char('e')))
+        text = QString::number(value, 'f', 10);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
+QString dateText(const QString &raw)
+{
+    bool ok = false;
+    const double serial = raw.toDouble(&ok);
+    if (!ok || serial < 0 || serial > 2958465)
+        return raw;
+    // Day numbers count from 30 Dec 1899; the fraction is the time of day.
+    const double day = std::floor(serial);
+    const QDate date = QDate(1899, 12, 30).addDays(qint64(day));
+    const qint64 seconds = std::llround((serial - day) * 86400.0);
+    if (seconds == 0)
+        return date.toString(QStringLiteral("dd/MM/yyyy"));
+    if (seconds >= 86400)
+        return date.addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
+    return date.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ')
+           + QTime::fromMSecsSinceStartOfDay(int(seconds * 1000)).toString(QStringLiteral("HH:mm:ss"));
+}
+
+void evenRows(QList<QStringList> &rows)
+{
+    qsizetype width = 0;
+    for (const QStringList &row : rows)
+        width = std::max(width, row.size());
+    for (QStringList &row : rows)
+        while (row.size() < width)
+            row << QString();
+}
+
+} // namespace
+
+QList<QStringList> readXlsx(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        throw UserError(QStringLiteral("No existe el archivo %1.").arg(shown(path)));
+    const ZipArchive zip(path);
+    auto optional = [&zip](const QString &name) { return zip.contains(name) ? zip.entry(name) : QByteArray(); };
+    const QString sheetPart = firstSheetPart(zip.entry(QStringLiteral("xl/workbook.xml")),
+                                             optional(QStringLiteral("xl/_rels/workbook.xml.rels")));
+    const QStringList strings = sharedStrings(optional(QStringLiteral("xl/sharedStrings.xml")));
+    const QList<bool> dates = dateStyles(optional(QStringLiteral("xl/styles.xml")));
+    const QByteArray sheet = zip.entry(sheetPart);
+
+    QList<QStringList> rows;
+    QXmlStreamReader r(sheet);
+    int rowIndex = -1;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        if (r.name() == u"row") {
+            const int number = r.attributes().value(QStringLiteral("r")).toInt();
+            rowIndex = number > 0 ? number - 1 : rowIndex + 1;
+            while (rows.size() <= rowIndex)
+                rows << QStringList();
+            continue;
+        }
+        if (r.name() != u"c" || rowIndex < 0)
+            continue;
+        QStringList &row = rows[rowIndex];
+        const QXmlStreamAttributes attributes = r.attributes();
+        int column = columnOf(attributes.value(QStringLiteral("r")));
+        if (column < 0)
+            column = int(row.size());
+        const QString type = attributes.value(QStringLiteral("t")).toString();
+        const int style = attributes.value(QStringLiteral("s")).toInt();
+        QString raw, inlineText;
+        bool hasInline = false;
+        // Children of the cell: <v>, <f>, <is><t>...</t></is>.
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isEndElement() && r.name() == u"c")
+                break;
+            if (!r.isStartElement())
+                continue;
+            if (r.name() == u"v")
+                raw = r.readElementText();
+            else if (r.name() == u"t") {
+                inlineText += r.readElementText();
+                hasInline = true;
+            }
+        }
+        QString value;
+        if (type == u"s")
+            value = strings.value(raw.toInt());
+        else if (type == u"inlineStr" || hasInline)
+            value = inlineText;
+        else if (type == u"str" || type == u"e")
+            value = raw;
+        else if (type == u"b")
+            value = raw == u"1" ? QStringLiteral("1") : QStringLiteral("0");
+        else if (!raw.isEmpty() && dates.value(style, false))
+            value = dateText(raw);
+        else
+            value = numberText(raw);
+        while (row.size() <= column)
+            row << QString();
+        row[column] = value;
+    }
+    if (r.hasError())
+        notASpreadsheet(path, r.errorString());
+    // Trailing empty rows (formatted but blank) are no data.
+    while (!rows.isEmpty() && rows.last().join(QString()).trimmed().isEmpty())
+        rows.removeLast();
+    evenRows(rows);
+    return rows;
+}
+
+QList<QStringList> readCsv(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw UserError(QStringLiteral("No se pudo leer el archivo %1: %2").arg(shown(path), file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        QStringDecoder ansi("windows-1252");
+        text = ansi.isValid() ? ansi.decode(bytes) : QString::fromLatin1(bytes);
+    }
+    const qsizetype firstEnd = text.indexOf(QLatin1Char('\n'));
+    const QChar separator = text.left(firstEnd < 0 ? text.size() : firstEnd).contains(QLatin1Char(';')) ? QLatin1Char(';')
+                                                                                                         : QLatin1Char(',');
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false, fieldStarted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < text.size() && text[i + 1] == u'"') {
+                    field += c;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+        } else if (c == u'"' && field.isEmpty()) {
+            quoted = true;
+            fieldStarted = true;
+        } else if (c == separator) {
+            row << field;
+            field.clear();
+            fieldStarted = true;
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            if (fieldStarted || !field.isEmpty() || !row.isEmpty()) {
+                row << field;
+                rows << row;
+            }
+            row.clear();
+            field.clear();
+            fieldStarted = false;
+        } else {
+            field += c;
+            fieldStarted = true;
+        }
+    }
+    if (quoted)
+        throw UserError(QStringLiteral("El archivo %1 tiene unas comillas sin cerrar.").arg(shown(path)));
+    if (fieldStarted || !field.isEmpty() || !row.isEmpty()) {
+        row << field;
+        rows << row;
+    }
+    evenRows(rows);
+    return rows;
+}
+
+QList<QStringList> readTableFile(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"xlsx")
+        return readXlsx(path);
+    if (suffix == u"csv" || suffix == u"txt")
+        return readCsv(path);
+    throw UserError(QStringLiteral("El archivo %1 no es .xlsx ni .csv.").arg(shown(path)));
+}

@@ -1,0 +1,223 @@
+#include "test_company.h"
+
+#include "reports/engine/table_reader.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// "pagora-cli empleados importar|exportar", run as the program it is, on a small company.
+class TestEmployeeTransfer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void importGoodAndRefusedRows();
+    void exportThenUpdateFromOurOwnFiles_data();
+    void exportThenUpdateFromOurOwnFiles();
+    void updateOfAnUnknownCode();
+    void importWithoutTheRight();
+    void badCommandLines_data();
+    void badCommandLines();
+
+private:
+    struct Result {
+        int code = -1;
+        QString out, err;
+    };
+    Result run(const QString &user, const QStringList &arguments);
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    int employees() const { return m_company->scalar(QStringLiteral("SELECT COUNT(*) FROM pers")).toInt(); }
+
+    std::unique_ptr<TestCompany> m_company;
+    QTemporaryDir m_dir;
+    int m_ventas = 0, m_bodega = 0, m_jefe = 0, m_auxiliar = 0, m_existing = 0;
+};
+
+void TestEmployeeTransfer::initTestCase()
+{
+    m_company = std::make_unique<TestCompany>();
+    m_ventas = m_company->addDepartment(QStringLiteral("Ventas"), 1);
+    m_bodega = m_company->addDepartment(QStringLiteral("Bodega"), 2);
+    m_jefe = m_company->addPosition(QStringLiteral("Jefe"), 1);
+    m_auxiliar = m_company->addPosition(QStringLiteral("Auxiliar"), 2);
+    m_existing = m_company->addEmployee({{QStringLiteral("apellido"), QStringLiteral("Zapata")}, {QStringLiteral("nombre"), QStringLiteral("Ana")},
+                                         {QStringLiteral("DEPTO"), m_ventas}, {QStringLiteral("PUESTO"), m_jefe},
+                                         {QStringLiteral("PUESTOJEFE"), m_jefe}, {QStringLiteral("Sueldos"), 5000.0},
+                                         {QStringLiteral("FechaIngreso"), QDate(2010, 1, 4).startOfDay()}});
+    m_company->addUser(QStringLiteral("RRHH"), QStringLiteral("clave"), false, {14, 15});
+    m_company->addUser(QStringLiteral("LECTOR"), QStringLiteral("clave"), false, {14});
+}
+
+void TestEmployeeTransfer::cleanupTestCase()
+{
+    m_company.reset();
+}
+
+TestEmployeeTransfer::Result TestEmployeeTransfer::run(const QString &user, const QStringList &arguments)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PAGORA_CLAVE"), QStringLiteral("clave"));
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    const ConnectionSettings s = m_company->settings();
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/pagora-cli"),
+            QStringList{QStringLiteral("empleados")} + arguments
+                + QStringList{QStringLiteral("--servidor"), s.host, QStringLiteral("--puerto"), QString::number(s.port),
+                              QStringLiteral("--base"), m_company->name(), QStringLiteral("--usuario"), user});
+    if (!p.waitForFinished(300000))
+        p.kill();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString TestEmployeeTransfer::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+    return path;
+}
+
+void TestEmployeeTransfer::importGoodAndRefusedRows()
+{
+    const int before = employees();
+    const QByteArray csv = QStringLiteral(
+        "CODEMP;apellido;nombre;DEPTO;PUESTO;PUESTOJEFE;Sueldos;FechaIngreso;Genero;Laborando\r\n"
+        ";  Pérez López ;Ana María;ventas;Auxiliar;%1;3,500.50;15/03/2024;Masculino;SI\r\n"
+        ";   ;Juan;Ventas;Auxiliar;Jefe;1000;;;\r\n"
+        ";Ruiz;Eva;Contabilidad;Auxiliar;Jefe;1000;;;\r\n"
+        "%2;Zapata;Otra;Ventas;Jefe;Jefe;1;;;\r\n"
+        ";Soto;Luis;%3;Auxiliar;Jefe;1000;31/02/2024;;\r\n"
+        ";Mora;Iris;Bodega;Auxiliar;;2500;;F;\r\n")
+                              .arg(m_jefe)
+                              .arg(m_existing)
+                              .arg(m_bodega)
+                              .toUtf8();
+    const Result r = run(QStringLiteral("RRHH"), {QStringLiteral("importar"), writeFile(QStringLiteral("nuevos.csv"), csv)});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.out.contains(QStringLiteral("Creados: 1  Actualizados: 0  Rechazados: 5")), qPrintable(r.out + r.err));
+    // Each refusal with its row number in the file and the rule's own words.
+    const QStringList expected{
+        QStringLiteral("Fila 3: No es posible dejar en blanco los nombres o los apellidos del empleado ..."),
+        QStringLiteral("Fila 4: No existe el departamento «Contabilidad»."),
+        QStringLiteral("Fila 5: Ya existe el empleado con código %1").arg(m_existing),
+        QStringLiteral("Fila 6: La fecha «31/02/2024» de «FechaIngreso» no es válida"),
+        QStringLiteral("Fila 7: No puede dejar sin seleccionar el puesto del jefe ..."),
+    };
+    for (const QString &line : expected)
+        QVERIFY2(r.err.contains(line), qPrintable(line + QStringLiteral("  not in:  ") + r.err));
+    // Nothing half-written: the server function's rows of the refused lines are gone.
+    QCOMPARE(employees(), before + 1);
+    const QVariantMap key{{QStringLiteral(":n"), QStringLiteral("Pérez López, Ana María")}};
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT DEPTO FROM pers WHERE nombres = :n"), key).toInt(), m_ventas);
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT PUESTOJEFE FROM pers WHERE nombres = :n"), key).toInt(), m_jefe);
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT Sueldos FROM pers WHERE nombres = :n"), key).toDouble(), 3500.5);
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT DATE(FechaIngreso) FROM pers WHERE nombres = :n"), key).toDate(), QDate(2024, 3, 15));
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT Genero FROM pers WHERE nombres = :n"), key).toString(), QStringLiteral("M"));
+    // The defaults of a new employee where the file says nothing.
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT Bonificacion FROM pers WHERE nombres = :n"), key).toDouble(), 250.0);
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT apellido FROM pers WHERE nombres = :n"), key).toString(), QStringLiteral("Pérez López"));
+    // The existing employee is untouched by the duplicate row.
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT nombre FROM pers WHERE CODEMP = %1").arg(m_existing)).toString(), QStringLiteral("Ana"));
+}
+
+void TestEmployeeTransfer::exportThenUpdateFromOurOwnFiles_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("xlsx") << QStringLiteral("xlsx");
+    QTest::newRow("csv") << QStringLiteral("csv");
+}
+
+void TestEmployeeTransfer::exportThenUpdateFromOurOwnFiles()
+{
+    QFETCH(QString, extension);
+    const QString path = m_dir.filePath(QStringLiteral("todos.") + extension);
+    Result r = run(QStringLiteral("LECTOR"), {QStringLiteral("exportar"), QStringLiteral("--salida"), path});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const int count = employees();
+    QVERIFY(r.out.contains(QStringLiteral("Empleados exportados: %1").arg(count)));
+    QList<QStringList> table = readTableFile(path);
+    QCOMPARE(table.size(), count + 1);
+    const QStringList titles = table.first();
+    QVERIFY(titles.contains(QStringLiteral("CODEMP")));
+    QVERIFY(titles.contains(QStringLiteral("CedulaVecindad")));
+    QVERIFY(titles.contains(QStringLiteral("bDepto")));
+    QVERIFY(!titles.contains(QStringLiteral("Foto"), Qt::CaseInsensitive));
+    const int codeAt = int(titles.indexOf(QStringLiteral("CODEMP")));
+    const int deptAt = int(titles.indexOf(QStringLiteral("bDepto")));
+    int zapataRow = -1;
+    for (int i = 1; i < table.size(); ++i)
+        if (table[i][codeAt] == QString::number(m_existing))
+            zapataRow = i;
+    QVERIFY(zapataRow > 0);
+    QCOMPARE(table[zapataRow][deptAt], QStringLiteral("Ventas"));
+
+    // The file as exported goes back in unchanged, then with a new salary.
+    r = run(QStringLiteral("RRHH"), {QStringLiteral("importar"), path, QStringLiteral("--actualizar")});
+    QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("Creados: 0  Actualizados: %1  Rechazados: 0").arg(count)), qPrintable(r.out + r.err));
+    QCOMPARE(employees(), count);
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT DATE(FechaIngreso) FROM pers WHERE CODEMP = %1").arg(m_existing)).toDate(),
+             QDate(2010, 1, 4));
+
+    QByteArray csv = "CODEMP;Sueldos\r\n" + QByteArray::number(m_existing) + ";6250.75\r\n";
+    r = run(QStringLiteral("RRHH"), {QStringLiteral("importar"), writeFile(QStringLiteral("sueldo.csv"), csv), QStringLiteral("--actualizar")});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT Sueldos FROM pers WHERE CODEMP = %1").arg(m_existing)).toDouble(), 6250.75);
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT nombres FROM pers WHERE CODEMP = %1").arg(m_existing)).toString(),
+             QStringLiteral("Zapata, Ana"));
+    m_company->exec(QStringLiteral("UPDATE pers SET Sueldos = 5000 WHERE CODEMP = %1").arg(m_existing));
+}
+
+void TestEmployeeTransfer::updateOfAnUnknownCode()
+{
+    const QByteArray csv = "CODEMP;apellido\r\n999999;Nadie\r\n";
+    const Result r = run(QStringLiteral("RRHH"), {QStringLiteral("importar"), writeFile(QStringLiteral("x.csv"), csv), QStringLiteral("--actualizar")});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("Fila 2: No existe el empleado con código 999999.")), qPrintable(r.err));
+    QVERIFY(r.out.contains(QStringLiteral("Rechazados: 1")));
+}
+
+void TestEmployeeTransfer::importWithoutTheRight()
+{
+    const int before = employees();
+    const QByteArray csv = "apellido;nombre;DEPTO;PUESTO;PUESTOJEFE\r\nLara;Rosa;Ventas;Jefe;Jefe\r\n";
+    const Result r = run(QStringLiteral("LECTOR"), {QStringLiteral("importar"), writeFile(QStringLiteral("sin.csv"), csv)});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("Fila 2: Su perfil no cuenta con el permiso para efectuar esta operación ...")), qPrintable(r.err));
+    QCOMPARE(employees(), before);
+}
+
+void TestEmployeeTransfer::badCommandLines_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("no action") << QStringList{} << 2 << QStringLiteral("importar o exportar");
+    QTest::newRow("import without a file") << QStringList{QStringLiteral("importar")} << 2 << QStringLiteral("Falta el archivo");
+    QTest::newRow("export without output") << QStringList{QStringLiteral("exportar")} << 2 << QStringLiteral("--salida");
+    QTest::newRow("export to another kind") << QStringList{QStringLiteral("exportar"), QStringLiteral("--salida"), QStringLiteral("x.pdf")}
+                                            << 2 << QStringLiteral(".xlsx o .csv");
+    QTest::newRow("missing file") << QStringList{QStringLiteral("importar"), QStringLiteral("/no/existe.csv")} << 1
+                                  << QStringLiteral("No se pudo leer el archivo");
+}
+
+void TestEmployeeTransfer::badCommandLines()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QString, words);
+    const Result r = run(QStringLiteral("RRHH"), arguments);
+    QCOMPARE(r.code, code);
+    QVERIFY2(r.err.contains(words), qPrintable(r.err));
+}
+
+QTEST_MAIN(TestEmployeeTransfer)
+#include "tst_employee_transfer.moc"
