@@ -38,7 +38,9 @@ public:
         auto *label = new QLabel(caption, m_page);
         label->setBuddy(editor);
         const int row = column == 0 ? m_left++ : m_right++;
-        m_grid->addWidget(label, row, column * 2, Qt::AlignRight | Qt::AlignTop);
+        // Beside a memo the caption stands at its first line.
+        const bool tall = qobject_cast<QPlainTextEdit *>(editor) != nullptr;
+        m_grid->addWidget(label, row, column * 2, Qt::AlignRight | (tall ? Qt::AlignTop : Qt::AlignVCenter));
         m_grid->addWidget(editor, row, column * 2 + 1, span, 1);
         if (span > 1) {
             (column == 0 ? m_left : m_right) += span - 1;
