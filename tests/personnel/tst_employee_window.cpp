@@ -5,10 +5,12 @@
 #include "grid/grid_model.h"
 #include "grid/selection_grid_colors.h"
 #include "personnel/data/personnel_rules.h"
+#include "personnel/windows/date_question_dialog.h"
 #include "personnel/windows/employee_search_dialog.h"
 #include "personnel/windows/employee_window.h"
 #include "personnel/windows/organisation_chooser.h"
 #include "personnel/windows/photo_capture_dialog.h"
+#include "reports/data/tdr1.h"
 #include "store/datos1.h"
 #include "program_fixture.h"
 #include "recording_messages.h"
@@ -19,6 +21,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAction>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
@@ -68,6 +71,8 @@ private slots:
     void permitsFollowTheDatesAndTheEmployee();
     void enterMovesThroughPermitsAndSavesAttributions();
     void clockRecordsByDateIncludeTheLastDay();
+    void permitsByRangeAsksBothDates_data();
+    void permitsByRangeAsksBothDates();
     void februaryOfANonLeapYear();
 
 private:
@@ -621,6 +626,58 @@ void TestEmployeeWindow::februaryOfANonLeapYear()
     QVERIFY(colors->colorsOf(5, 0).background != QColor(Qt::red));
     QCOMPARE(colors->colorsOf(10, 0).background, SelectionGridColors::currentBackground());
     m_company->exec(QStringLiteral("DELETE FROM regingresos"));
+}
+
+void TestEmployeeWindow::permitsByRangeAsksBothDates_data()
+{
+    QTest::addColumn<bool>("acceptFirst");
+    QTest::addColumn<bool>("acceptSecond");
+    QTest::newRow("both dates") << true << true;
+    QTest::newRow("first cancelled") << false << false;
+    QTest::newRow("second cancelled") << true << false;
+}
+
+void TestEmployeeWindow::permitsByRangeAsksBothDates()
+{
+    QFETCH(bool, acceptFirst);
+    QFETCH(bool, acceptSecond);
+    m_company->insertRow(QStringLiteral("permisos"), {{"CodPersonal", m_ana}, {"Fecha", QDate(2024, 3, 5).startOfDay()},
+                                                      {"Motivo", "Cita"}});
+    TFPers *w = openWindow();
+    QStringList titles;
+    QTemporaryDir dir;
+    QVERIFY(dr1);
+    Datos1->DirectorioArranque = qEnvironmentVariable("PAGORA_SOURCE_DIR") + QLatin1Char('/');
+    dr1->setPresenter([&](Tdr1 &module, const QString &title) {
+        titles << title;
+        module.rpt.renderPdf(dir.filePath(QStringLiteral("permisos.pdf")));
+    });
+    QList<QDate> asked;
+    // Each question: its date set and accepted, or cancelled.
+    std::function<void(QWidget *)> answer;
+    int questions = 0;
+    answer = [&](QWidget *modal) {
+        auto *dialog = qobject_cast<DateQuestionDialog *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Seleccion de fecha"));
+        const bool accept = ++questions == 1 ? acceptFirst : acceptSecond;
+        dialog->dateEdit()->setDate(questions == 1 ? QDate(2024, 3, 1) : QDate(2024, 3, 31));
+        asked << dialog->date();
+        if (accept && questions == 1)
+            onModal(answer);
+        QTest::mouseClick(accept ? dialog->btnAceptar : dialog->btnCancelar, Qt::LeftButton);
+    };
+    onModal(answer);
+    QAction *item = nullptr;
+    for (QAction *a : w->reportsMenu()->actions())
+        if (a->text() == QLatin1String("Reporte de Permisos por Rango de Fechas"))
+            item = a;
+    QVERIFY(item);
+    item->trigger();
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('|')));
+    QCOMPARE(questions, acceptFirst ? 2 : 1);
+    QCOMPARE(titles, acceptFirst && acceptSecond ? QStringList{QStringLiteral("Reporte de permisos de empleados")} : QStringList{});
+    m_company->exec(QStringLiteral("DELETE FROM permisos"));
 }
 
 QTEST_MAIN(TestEmployeeWindow)
