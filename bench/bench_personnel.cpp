@@ -85,12 +85,13 @@ int main(int argc, char **argv)
         datos.Pers.setParam(QStringLiteral("codemp"), 1);
 
         // Opening: the window made, shown and filled on employee 1. Best of three.
-        double open = 1e18;
+        double open = 1e18, build = 1e18;
         for (int run = 0; run < 3; ++run) {
             datos.Pers.close();
             QElapsedTimer t;
             t.start();
             auto *window = new TFPers;
+            build = std::min(build, milliseconds(t));
             window->show();
             settle();
             open = std::min(open, milliseconds(t));
@@ -99,6 +100,7 @@ int main(int argc, char **argv)
             settle();
         }
         figure("open employee window", open, "ms");
+        figure("  of which building its controls", build, "ms");
 
         TFPers window;
         window.show();
