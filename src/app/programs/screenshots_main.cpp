@@ -22,6 +22,8 @@
 #include "payroll/windows/payroll_window.h"
 #include "personnel/windows/employee_search_dialog.h"
 #include "personnel/windows/format_windows.h"
+#include "personnel/windows/employee_window.h"
+#include "personnel/windows/photo_capture_dialog.h"
 #include "personnel/windows/organisation_chooser.h"
 #include "personnel/windows/organisation_reorder_dialog.h"
 #include "program_startup.h"
@@ -30,6 +32,10 @@
 #include "store/datos1.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QDateEdit>
+#include <QPainter>
+#include "controls/date_range_picker.h"
 #include <QApplication>
 #include <QTabWidget>
 #include <QTimer>
@@ -149,6 +155,90 @@ void savePayrollWindow(TFMain &mainWindow)
         savePayrollPages(window, bono14, QStringLiteral("bono14"));
     frame->close();
     settle();
+}
+
+// A portrait drawn for the pictures: the demo has no photographs.
+QImage drawnPortrait()
+{
+    QImage image(600, 800, QImage::Format_RGB32);
+    image.fill(QColor(200, 220, 235));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 80, 120));
+    p.drawEllipse(QPointF(300, 820), 260, 300);
+    p.setBrush(QColor(225, 185, 150));
+    p.drawEllipse(QPointF(300, 330), 130, 160);
+    p.setBrush(QColor(70, 50, 40));
+    p.drawChord(QRectF(165, 160, 270, 200), 0, 180 * 16);
+    return image;
+}
+
+// Every tab of the employee window on a demo employee with a photograph, permits and clock
+// records (added for the pictures and removed after), then the photo dialog with a picture.
+void saveEmployeeWindow(TFMain &mainWindow)
+{
+    QSqlQuery q(Datos1->c());
+    q.exec(QStringLiteral("SELECT MIN(CODEMP) FROM pers WHERE Laborando = 1"));
+    const int code = q.next() ? q.value(0).toInt() : 0;
+    if (!code)
+        return;
+    const QDate today = QDate::currentDate();
+    const QString marker = QStringLiteral("Captura de pantalla");
+    auto exec = [](const QString &sql, const QVariantMap &params) { Messages::guard([&] { Dataset::exec(Datos1->c(), sql, params); }); };
+    const QList<std::tuple<int, QString, QString, QString>> permits{
+        {-12, QStringLiteral("2 horas"), QStringLiteral("G"), QStringLiteral("JUAN LÓPEZ")},
+        {-5, QStringLiteral("Todo el día"), QStringLiteral("S"), QStringLiteral("MARÍA GÓMEZ")},
+        {-1, QStringLiteral("30 minutos"), QStringLiteral("T"), QStringLiteral("JUAN LÓPEZ")}};
+    for (const auto &[days, hours, kind, by] : permits)
+        exec(QStringLiteral("INSERT INTO permisos (CodPersonal, Fecha, Hora, Motivo, AutorizadoPor, Tipo, Anio, Mes, Dia) "
+                            "VALUES (:c, :f, :h, :m, :a, :t, :y, :mo, :d)"),
+             {{"c", code}, {"f", today.addDays(days).startOfDay()}, {"h", hours}, {"m", marker}, {"a", by}, {"t", kind},
+              {"y", today.addDays(days).year()}, {"mo", today.addDays(days).month()}, {"d", today.addDays(days).day()}});
+    for (int day = 1; day <= std::min(today.day(), 10); ++day) {
+        const QDate date(today.year(), today.month(), day);
+        for (const auto &[hour, minute, event] : {std::tuple{7, 52 + day % 5, 1}, std::tuple{17, 3 + day, 2}})
+            exec(QStringLiteral("INSERT INTO regingresos (CodEmp, Fecha, Hora, Anio, Mes, Dia, H, M, S, Evento, Maquina, FeIngreso) "
+                                "VALUES (:c, :f, :h, :y, :m, :d, :hh, :mm, 0, :e, :maq, NOW())"),
+                 {{"c", code}, {"f", date.startOfDay()}, {"h", QDateTime(date, QTime(hour, minute))}, {"y", date.year()},
+                  {"m", date.month()}, {"d", date.day()}, {"hh", hour}, {"mm", minute}, {"e", event}, {"maq", marker}});
+    }
+    mainWindow.runCommand(QStringLiteral("Personal"));
+    QMdiSubWindow *frame = mainWindow.findChildWindow(QStringLiteral("Personal"));
+    auto *window = frame ? qobject_cast<TFPers *>(frame->widget()) : nullptr;
+    if (window) {
+        Messages::guard([&] {
+            window->pUbicarFicha(code);
+            Tfcaptura *photo = window->photoDialog();
+            const QString file = QDir(folder).filePath(QStringLiteral("retrato.png"));
+            drawnPortrait().save(file);
+            photo->show();
+            photo->loadPicture(file);
+            photo->setZoom(80);
+            save(photo, QStringLiteral("foto-captura"));
+            photo->hide();
+            QFile::remove(file);
+            // Shown, not saved: the demo keeps its card as it was.
+            Datos1->Pers.edit();
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            photo->preview().save(&buffer, "JPG");
+            Datos1->Pers.setValue(QStringLiteral("Foto"), buffer.data());
+            window->permitsFrom()->setDate(today.addDays(-30));
+            window->clockRange()->EstablecerFecha(QDate(today.year(), today.month(), 1), today);
+            window->pCargarIngresosPorFecha(QDate(today.year(), today.month(), 1), today);
+            window->pBuscarMes();
+        });
+        for (int page = 0; page < window->pages()->count(); ++page) {
+            window->pages()->setCurrentIndex(page);
+            save(window, QStringLiteral("personal-pestana%1").arg(page + 1));
+        }
+        Messages::guard([] { Datos1->Pers.cancel(); });
+        frame->close();
+        settle();
+    }
+    exec(QStringLiteral("DELETE FROM permisos WHERE Motivo = :m"), {{"m", marker}});
+    exec(QStringLiteral("DELETE FROM regingresos WHERE Maquina = :m"), {{"m", marker}});
 }
 
 QString envOr(const char *name, const QString &fallback)
@@ -342,6 +432,7 @@ int main(int argc, char *argv[])
         save(&demo, QStringLiteral("grid-filtrado"));
     }
     savePayrollWindow(mainWindow);
+    saveEmployeeWindow(mainWindow);
     saveDrawnButtons();
     saveReports();
     return 0;

@@ -103,6 +103,11 @@ void Tdr1::show(Dataset &query, const QVariantMap &params, const QString &templa
     for (const auto &[name, ds] : names)
         rpt.addDataset(QString::fromLatin1(name), ds);
     rpt.load(templatePath(templateFile));
+    present(title);
+}
+
+void Tdr1::present(const QString &title)
+{
     if (!m_presenter)
         throw UserError(QStringLiteral("No hay vista previa disponible en este programa."));
     m_presenter(*this, title);

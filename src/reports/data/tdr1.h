@@ -97,6 +97,9 @@ public:
     void print_registro_ingresos(int codemp, const QDateTime &hasta, const QDateTime &desde);
     void print_marcaje1(int anio, int mes, const QString &filtro, bool filtrar, int minutoInicial, int minutoFinal);
 
+    // Hands what rpt holds now to the presenter (reports that fill their own queries).
+    void present(const QString &title);
+
     // The file of a template: the folder "reportes" in the program's folder.
     QString templatePath(const QString &file) const;
     // The query each template reads as its main dataset, by dataset name (case-insensitive).

@@ -1,0 +1,67 @@
+#include "personnel/data/permit_rules.h"
+
+#include "store/datos1.h"
+
+namespace {
+
+constexpr int rightPersonnel = 15;
+const char *const installedMark = "pagoraPermitRules";
+
+} // namespace
+
+namespace PermitRules {
+
+int dayNumber(const QDate &date)
+{
+    return date.isValid() ? date.year() * 10000 + date.month() * 100 + date.day() : 0;
+}
+
+void loadPermits(TDatos1 &data, int codemp, const QDate &from, const QDate &to)
+{
+    Dataset &permits = data.QPermi;
+    // A permit being typed is saved first (or the reload stops with the refusal).
+    if (permits.isOpen())
+        permits.checkBrowseMode();
+    permits.close();
+    permits.setParams({{QStringLiteral("codpersonal"), codemp},
+                       {QStringLiteral("fe1"), dayNumber(from)},
+                       {QStringLiteral("fe2"), dayNumber(to)}});
+    permits.open();
+}
+
+void install(TDatos1 &data)
+{
+    Dataset &permits = data.QPermi;
+    if (permits.property(installedMark).toBool())
+        return;
+    permits.setProperty(installedMark, true);
+
+    for (Dataset::Event e : {Dataset::BeforeInsert, Dataset::BeforeEdit, Dataset::BeforeDelete})
+        permits.on(e, [&data](Dataset &) { data.DetPermiso(rightPersonnel, true); });
+
+    permits.on(Dataset::NewRecord, [&data](Dataset &ds) {
+        const QDate today = QDate::currentDate();
+        ds.setValue(QStringLiteral("Fecha"), today.startOfDay());
+        ds.setValue(QStringLiteral("GoceDeSalario"), 1);
+        ds.setValue(QStringLiteral("Anio"), today.year());
+        ds.setValue(QStringLiteral("Mes"), today.month());
+        ds.setValue(QStringLiteral("Dia"), today.day());
+        Dataset &pers = data.Pers;
+        if (pers.isOpen() && !pers.isEmpty())
+            ds.setValue(QStringLiteral("CodPersonal"), pers.value(QStringLiteral("CODEMP")));
+        ds.setValue(QStringLiteral("Categoria"), 0);
+        ds.setValue(QStringLiteral("Tipo"), QStringLiteral("G"));
+    });
+
+    permits.on(Dataset::BeforePost, [](Dataset &ds) {
+        const QDate day = ds.field(QStringLiteral("Fecha")).asDate();
+        // A permit without a date keeps its year, month and day empty.
+        for (const auto &[field, part] : {std::pair{"Anio", day.year()}, {"Mes", day.month()}, {"Dia", day.day()}})
+            ds.setValue(QLatin1String(field), day.isValid() ? QVariant(part) : QVariant());
+        const Field authoriser = ds.field(QStringLiteral("AutorizadoPor"));
+        if (!authoriser.isNull())
+            ds.setValue(QStringLiteral("AutorizadoPor"), authoriser.asString().toUpper());
+    });
+}
+
+}
