@@ -169,6 +169,8 @@ int main(int argc, char *argv[])
         return CliPayroll::run(arguments.mid(1));
     if (printing)
         return CliPrint::run(arguments.mid(1));
+    if (arguments.value(0) == QLatin1String("libro"))
+        return CliPrint::runBook(arguments.mid(1));
 
     CliOptions options;
     try {

@@ -138,6 +138,8 @@ QString usage()
         "                  (vea pagora-cli planilla --help).\n"
         "  imprimir        Escribe un reporte en PDF, .xlsx o CSV, sin vista previa\n"
         "                  (vea pagora-cli imprimir --help).\n"
+        "  libro numerar   Numera las líneas del libro de salarios de un empleado en un año\n"
+        "                  (vea pagora-cli libro --help).\n"
         "  ayuda, --help   Muestra este texto.\n"
         "\n"
         "Opciones:\n"

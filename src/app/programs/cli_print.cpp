@@ -2,6 +2,7 @@
 
 #include "cli_password.h"
 
+#include "reports/data/salary_book.h"
 #include "reports/data/tdr1.h"
 #include "reports/engine/report_export.h"
 #include "store/datos1.h"
@@ -16,6 +17,7 @@
 #include <QSqlQuery>
 
 #include <cstdio>
+#include <functional>
 
 namespace CliPrint {
 
@@ -116,13 +118,17 @@ struct Options {
     }
 };
 
-Options parse(const QStringList &arguments)
+// `writesFile`: a report (one output file), else the numbering of the salary book.
+Options parse(const QStringList &arguments, bool writesFile = true)
 {
     static const QStringList known{QStringLiteral("--planilla"), QStringLiteral("--desde-recibo"),
                                    QStringLiteral("--hasta-recibo"), QStringLiteral("--empleado"), QStringLiteral("--anio"),
                                    QStringLiteral("--pdf"), QStringLiteral("--xlsx"), QStringLiteral("--csv"),
                                    QStringLiteral("--servidor"), QStringLiteral("--puerto"), QStringLiteral("--base"),
-                                   QStringLiteral("--usuario"), QStringLiteral("--clave-archivo")};
+                                   QStringLiteral("--usuario"), QStringLiteral("--clave-archivo"), QStringLiteral("--meses"),
+                                   QStringLiteral("--recibo")};
+    // Switches without a value.
+    static const QStringList switches{QStringLiteral("--completo")};
     Options o;
     for (int i = 0; i < arguments.size(); ++i) {
         QString a = arguments[i];
@@ -134,6 +140,10 @@ Options parse(const QStringList &arguments)
             if (!o.report.isEmpty())
                 throw UsageError(QStringLiteral("Argumento inesperado: %1 (vea pagora-cli imprimir --help).").arg(a));
             o.report = a;
+            continue;
+        }
+        if (switches.contains(a)) {
+            o.values.insert(a, QString());
             continue;
         }
         QString value;
@@ -153,7 +163,7 @@ Options parse(const QStringList &arguments)
     if (o.report.isEmpty())
         throw UsageError(QStringLiteral("Falta el nombre del reporte (vea pagora-cli imprimir --help)."));
     const int outputs = int(o.has(QStringLiteral("--pdf"))) + int(o.has(QStringLiteral("--xlsx"))) + int(o.has(QStringLiteral("--csv")));
-    if (outputs != 1)
+    if (writesFile && outputs != 1)
         throw UsageError(QStringLiteral("Indique un archivo de salida: --pdf, --xlsx o --csv (uno solo)."));
     if (!o.has(QStringLiteral("--base")))
         throw UsageError(QStringLiteral("Falta la opción --base."));
@@ -240,57 +250,49 @@ void printReport(Tdr1 &m, const Report &r, const Options &o)
     if (routine == u"LibroSalariosEncabezado") m.print_LibroSalariosEncabezado(employee);
     else if (routine == u"ficha_personal") m.print_ficha_personal(employee);
     else if (routine == u"historia_salarial") m.print_historia_salarial(employee);
-    else if (routine == u"LibroSalariosContenido") m.print_LibroSalariosContenido(employee, o.number(QStringLiteral("--anio")), 1000000, 0);
+    else if (routine == u"LibroSalariosContenido" && o.has(QStringLiteral("--recibo")))
+        m.print_LibroSalariosLinea(employee, o.number(QStringLiteral("--anio")), o.number(QStringLiteral("--recibo")));
+    else if (routine == u"LibroSalariosContenido" && o.has(QStringLiteral("--meses"))) {
+        // The months at their rows, as on the partly printed sheet.
+        if (o.has(QStringLiteral("--completo")))
+            throw UsageError(QStringLiteral("Use --completo o --meses, no los dos."));
+        m.print_LibroSalariosMeses(employee, o.number(QStringLiteral("--anio")), o.text(QStringLiteral("--meses")));
+    }
+    else if (routine == u"LibroSalariosContenido" && !o.has(QStringLiteral("--completo")))
+        m.print_LibroSalariosContenido(employee, o.number(QStringLiteral("--anio")), 1000000, 0);
     else m.print_LibroSalariosCompleto(employee, o.number(QStringLiteral("--anio")), 1000000, 0);
 }
 
-} // namespace
+// Connects to the company and signs the user in with the right the menu asks.
+TDatos1 &signIn(const Options &o, int right)
+{
+    const QString user = o.values.value(QStringLiteral("--usuario"), qEnvironmentVariable("PAGORA_USUARIO"));
+    if (user.isEmpty())
+        throw UsageError(QStringLiteral("Falta la opción --usuario (o la variable PAGORA_USUARIO)."));
+    ConnectionSettings target;
+    target.host = o.values.value(QStringLiteral("--servidor"), target.host);
+    target.port = o.has(QStringLiteral("--puerto")) ? o.number(QStringLiteral("--puerto")) : 3306;
+    target.database = o.text(QStringLiteral("--base"));
+    ConnectionSettings settings = ServerLogin::findAccount(target);
+    settings.database = target.database;
+    const QString secret = password(o, user);
 
-int run(const QStringList &arguments)
+    if (!Datos1)
+        throw UserError(QStringLiteral("El módulo de datos no está disponible"));
+    TDatos1 &datos = *Datos1;
+    datos.DirectorioArranque = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    datos.connect(settings);
+    datos.runServerReadyHooks();
+    if (!datos.signIn(user, secret))
+        throw UserError(QStringLiteral("CREDENCIALES INVÁLIDAS O USUARIO INACTIVO ..."));
+    datos.DetPermiso(right, true);
+    return datos;
+}
+
+int guarded(const std::function<int()> &work)
 {
     try {
-        const Options o = parse(arguments);
-        if (o.report == u"--help") {
-            print(stdout, usage());
-            return 0;
-        }
-        const Report *report = findReport(o.report);
-        if (!report)
-            throw UsageError(QStringLiteral("Reporte desconocido: %1 (vea pagora-cli imprimir --help).").arg(o.report));
-        const QString user = o.values.value(QStringLiteral("--usuario"), qEnvironmentVariable("PAGORA_USUARIO"));
-        if (user.isEmpty())
-            throw UsageError(QStringLiteral("Falta la opción --usuario (o la variable PAGORA_USUARIO)."));
-        ConnectionSettings target;
-        target.host = o.values.value(QStringLiteral("--servidor"), target.host);
-        target.port = o.has(QStringLiteral("--puerto")) ? o.number(QStringLiteral("--puerto")) : 3306;
-        target.database = o.text(QStringLiteral("--base"));
-        ConnectionSettings settings = ServerLogin::findAccount(target);
-        settings.database = target.database;
-        const QString secret = password(o, user);
-
-        if (!Datos1)
-            throw UserError(QStringLiteral("El módulo de datos no está disponible"));
-        TDatos1 &datos = *Datos1;
-        datos.DirectorioArranque = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
-        datos.connect(settings);
-        datos.runServerReadyHooks();
-        if (!datos.signIn(user, secret))
-            throw UserError(QStringLiteral("CREDENCIALES INVÁLIDAS O USUARIO INACTIVO ..."));
-        datos.DetPermiso(report->right, true);
-        Tdr1 *m = datos.module<Tdr1>();
-        if (!m)
-            throw UserError(QStringLiteral("El módulo de reportes no está disponible"));
-        // No preview on the command line: the report goes to the file asked for.
-        m->setPresenter([&o](Tdr1 &module, const QString &) {
-            if (o.has(QStringLiteral("--pdf")))
-                module.rpt.renderPdf(o.text(QStringLiteral("--pdf")));
-            else if (o.has(QStringLiteral("--xlsx")))
-                exportDatasetXlsx(o.text(QStringLiteral("--xlsx")), *module.rpt.mainDataset());
-            else
-                exportDatasetCsv(o.text(QStringLiteral("--csv")), *module.rpt.mainDataset());
-        });
-        printReport(*m, *report, o);
-        return 0;
+        return work();
     } catch (const UsageError &e) {
         print(stderr, e.message());
         return 2;
@@ -301,6 +303,72 @@ int run(const QStringList &arguments)
         print(stderr, QStringLiteral("Error inesperado: %1").arg(QString::fromLocal8Bit(e.what())));
         return 1;
     }
+}
+
+} // namespace
+
+int run(const QStringList &arguments)
+{
+    return guarded([&] {
+        const Options o = parse(arguments);
+        if (o.report == u"--help") {
+            print(stdout, usage());
+            return 0;
+        }
+        const Report *report = findReport(o.report);
+        if (!report)
+            throw UsageError(QStringLiteral("Reporte desconocido: %1 (vea pagora-cli imprimir --help).").arg(o.report));
+        TDatos1 &datos = signIn(o, report->right);
+        Tdr1 *m = datos.module<Tdr1>();
+        if (!m)
+            throw UserError(QStringLiteral("El módulo de reportes no está disponible"));
+        // No preview nor printer on the command line: the report goes to the file asked for.
+        const auto toFile = [&o](Tdr1 &module, const QString &) {
+            if (o.has(QStringLiteral("--pdf")))
+                module.rpt.renderPdf(o.text(QStringLiteral("--pdf")));
+            else if (o.has(QStringLiteral("--xlsx")))
+                exportDatasetXlsx(o.text(QStringLiteral("--xlsx")), *module.rpt.mainDataset());
+            else
+                exportDatasetCsv(o.text(QStringLiteral("--csv")), *module.rpt.mainDataset());
+        };
+        m->setPresenter(toFile);
+        m->setPrinter(toFile);
+        printReport(*m, *report, o);
+        return 0;
+    });
+}
+
+int runBook(const QStringList &arguments)
+{
+    return guarded([&] {
+        const Options o = parse(arguments, false);
+        if (o.report == u"--help") {
+            print(stdout, bookUsage());
+            return 0;
+        }
+        if (o.report != u"numerar")
+            throw UsageError(QStringLiteral("Orden desconocida: %1 (vea pagora-cli libro --help).").arg(o.report));
+        const int employee = o.number(QStringLiteral("--empleado"));
+        const int year = o.number(QStringLiteral("--anio"));
+        TDatos1 &datos = signIn(o, 14);
+        const int lines = SalaryBook::numberLines(datos.c(), employee, year);
+        print(stdout, QStringLiteral("Numeradas %1 líneas del libro de salarios del empleado %2 en %3.").arg(lines).arg(employee).arg(year));
+        return 0;
+    });
+}
+
+QString bookUsage()
+{
+    return QStringLiteral(
+        "Uso: pagora-cli libro numerar --empleado C --anio A --base NOMBRE --usuario CODIGO\n"
+        "       [--servidor HOST] [--puerto N] [--clave-archivo RUTA]\n"
+        "\n"
+        "Numera las líneas del libro de salarios del empleado en el año: por año, mes, planilla y\n"
+        "recibo, de 1 al número de líneas por página de los datos de la empresa, y de nuevo desde 1.\n"
+        "Pide el permiso de la lista de edición de personal.\n"
+        "\n"
+        "Para imprimir el libro: pagora-cli imprimir libro --empleado C --anio A [--completo]\n"
+        "       [--meses 3,4 | --recibo N] --pdf archivo.pdf (vea pagora-cli imprimir --help).\n");
 }
 
 QString usage()
@@ -330,6 +398,10 @@ QString usage()
         "Opciones comunes:\n"
         "  --servidor HOST, --puerto N, --base NOMBRE   Base de datos de la empresa.\n"
         "  --usuario CODIGO        Usuario del programa (o la variable PAGORA_USUARIO).\n"
+        "  --completo              (libro) Con la página de encabezado.\n"
+        "  --recibo N              (libro) Solo esa línea, en su renglón de la hoja.\n"
+        "  --meses 3,4             (libro) Todas las líneas del año en su renglón, visibles solo las\n"
+        "                          de esos meses, para hojas ya impresas en parte.\n"
         "  --clave-archivo RUTA    Lee la contraseña de la primera línea de RUTA; si no, de la\n"
         "                          variable PAGORA_CLAVE; si no, se pide en la terminal.\n"
         "\n"
