@@ -451,7 +451,7 @@ void TestSalaryBook::fullBookStartsWithTheHeaderPage()
     const QString header = pdfPageText(pdf, 0).replace(QChar(0xFB01), QLatin1String("fi"));
     for (const char *caption : {"Libro de Salarios", "Empresa del Libro, S.A.", "Nombre del trabajador:", "Meses, Beto",
                                 "No. de Afiliación IGSS:", "Fecha de Terminación de Contrato:", "Ordinario",
-                                "Líquido", "Vacaciones", "TRANSFERENCIA", "234567890123"})
+                                "Líquido", "Vacaciones", "TRANSFERENCIA", "2345678901234"})
         QVERIFY2(header.contains(QString::fromUtf8(caption)), caption);
     const QString content = pdfPageText(pdf, 1);
     QVERIFY2(content.contains(QStringLiteral("ENERO")) && content.contains(QStringLiteral("ABRIL")), qPrintable(content));
