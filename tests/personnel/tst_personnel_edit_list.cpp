@@ -3,6 +3,7 @@
 #include "grid/selection_grid_colors.h"
 #include "personnel/data/personnel_edit_list.h"
 #include "personnel/data/personnel_rules.h"
+#include "personnel/windows/employee_file_hook.h"
 #include "personnel/windows/personnel_edit_window.h"
 #include "store/datos1.h"
 
@@ -32,6 +33,7 @@ private slots:
     void cleanup();
 
     void commandOpensTheListOfCurrentEmployees();
+    void locateOpensTheEmployeeFile();
     void saveSteps_data();
     void saveSteps();
     void changesNeedTheEmployeeRight_data();
@@ -136,6 +138,11 @@ void TestPersonnelEditList::commandOpensTheListOfCurrentEmployees()
     QCOMPARE(w->buttonFor(w->acProperties)->text(), QStringLiteral("Ubicar ficha"));
     for (const char *text : {"Varios", "Encabezado", "Libro", "Actualizar", "Depto.", "Puesto", "Libro Full", "Línea", "Sel Meses."})
         QVERIFY2(w->toolButton(QString::fromUtf8(text)), text);
+    // Enter moves to the next employee, whose lines follow.
+    QTest::keyClick(w->grid(), Qt::Key_Return);
+    QCOMPARE(w->positionLabel()->text(), QStringLiteral("2/3"));
+    QCOMPARE(w->nameLabel()->text(), QStringLiteral("Bran, Beto"));
+    QCOMPARE(w->qlineas.param(QStringLiteral("codemp")).toInt(), m_beto);
     w->qpers.last();
     QCOMPARE(w->positionLabel()->text(), QStringLiteral("3/3"));
 
@@ -143,6 +150,20 @@ void TestPersonnelEditList::commandOpensTheListOfCurrentEmployees()
     QCOMPARE(w->qpers.recordCount(), 1);
     QCOMPARE(w->qpers.value(QStringLiteral("CODEMP")).toInt(), m_former);
     QVERIFY(m_messages->texts().isEmpty());
+}
+
+void TestPersonnelEditList::locateOpensTheEmployeeFile()
+{
+    Tfperedit1 *w = open();
+    QVERIFY(w);
+    w->acProperties->trigger();   // no employee window yet: nothing happens, nothing is shown
+    QVERIFY(m_messages->texts().isEmpty());
+    QList<int> opened;
+    EmployeeFileHook::set([&opened](int codemp) { opened << codemp; });
+    QVERIFY(w->qpers.locate(QStringLiteral("CODEMP"), m_ceci));
+    w->buttonFor(w->acProperties)->click();
+    EmployeeFileHook::set({});
+    QCOMPARE(opened, QList<int>{m_ceci});
 }
 
 void TestPersonnelEditList::saveSteps_data()
