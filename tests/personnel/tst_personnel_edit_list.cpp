@@ -4,6 +4,7 @@
 #include "personnel/data/personnel_edit_list.h"
 #include "personnel/data/personnel_rules.h"
 #include "personnel/windows/employee_file_hook.h"
+#include "personnel/windows/organisation_chooser.h"
 #include "personnel/windows/personnel_edit_window.h"
 #include "store/datos1.h"
 
@@ -12,6 +13,9 @@
 #include "test_company.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QSpinBox>
@@ -44,6 +48,8 @@ private slots:
     void nationalityOnAnEmptyList();
     void departmentOnAnEmptyListIsRefused();
     void numberingFromTheList();
+    void departmentChosenMovesTheEmployee();
+    void dropDownsSetTheCodes();
     void painting_data();
     void painting();
 
@@ -356,6 +362,57 @@ void TestPersonnelEditList::numberingFromTheList()
         w->toolButton(QLatin1String(button))->click();
         QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("No hay ningun registro seleccionado ...")});
     }
+}
+
+void TestPersonnelEditList::departmentChosenMovesTheEmployee()
+{
+    const int bodega = m_company->addDepartment(QStringLiteral("Bodega"));
+    Tfperedit1 *w = open();
+    QVERIFY(w);
+    QVERIFY(w->qpers.locate(QStringLiteral("CODEMP"), m_ceci));
+    QTimer::singleShot(0, w, [w, bodega] {
+        auto *chooser = w->findChild<Tfseldepto2 *>();
+        QVERIFY(chooser && chooser->isVisible());
+        QVERIFY(chooser->list().locate(QStringLiteral("DEPTOID"), bodega));
+        QTest::mouseClick(chooser->btnAceptar, Qt::LeftButton);
+    });
+    w->toolButton(QStringLiteral("Depto."))->click();
+    QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(column(QStringLiteral("DEPTO"), m_ceci).toInt(), bodega);
+    QCOMPARE(w->qpers.value(QStringLiteral("bdepto")).toString(), QStringLiteral("Bodega"));
+    QVERIFY(!w->qpers.isEditing());
+}
+
+void TestPersonnelEditList::dropDownsSetTheCodes()
+{
+    const int bodeguero = m_company->addPosition(QStringLiteral("Bodeguero"));
+    Tfperedit1 *w = open();
+    QVERIFY(w);
+    QVERIFY(w->qpers.locate(QStringLiteral("CODEMP"), m_beto));
+    QAbstractItemDelegate *cells = w->grid()->itemDelegate();
+    QAbstractItemModel *model = w->grid()->model();
+
+    const QModelIndex position = model->index(w->qpers.row(), w->grid()->columnOfField(QStringLiteral("bpuesto")));
+    std::unique_ptr<QWidget> editor(cells->createEditor(w->grid()->viewport(), QStyleOptionViewItem(), position));
+    auto *combo = qobject_cast<QComboBox *>(editor.get());
+    QVERIFY(combo);
+    QCOMPARE(combo->maxVisibleItems(), 15);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Bodeguero")));
+    cells->setModelData(combo, model, position);
+    QCOMPARE(w->qpers.value(QStringLiteral("PUESTO")).toInt(), bodeguero);
+
+    const QModelIndex gender = model->index(w->qpers.row(), w->grid()->columnOfField(QStringLiteral("Genero")));
+    editor.reset(cells->createEditor(w->grid()->viewport(), QStyleOptionViewItem(), gender));
+    combo = qobject_cast<QComboBox *>(editor.get());
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 2);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("F")));
+    cells->setModelData(combo, model, gender);
+    w->saveRecord();
+    QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(column(QStringLiteral("PUESTO"), m_beto).toInt(), bodeguero);
+    QCOMPARE(column(QStringLiteral("Genero"), m_beto).toString(), QStringLiteral("F"));
+    QCOMPARE(w->qpers.value(QStringLiteral("bpuesto")).toString(), QStringLiteral("Bodeguero"));
 }
 
 void TestPersonnelEditList::painting_data()
