@@ -4,6 +4,7 @@
 // is the engine's cost over that floor.
 //   bench_reports [LINES]
 #include "data_startup.h"
+#include "report_floor.h"
 #include "reports/data/tdr1.h"
 #include "reports/windows/report_preview.h"
 #include "store/datos1.h"
@@ -59,45 +60,6 @@ void fillCompany(TestCompany &company, int lines)
         "Igss, Irtra, Intecap) SELECT %1, CODEMP, 4000 + CODEMP MOD 97 * 37.5, 30, 30, 4000 + CODEMP MOD 97 * 37.5, "
         "4000 + CODEMP MOD 97 * 37.5, 250, 4250 + CODEMP MOD 97 * 37.5, 193.2, 193.2, 4056.8 + CODEMP MOD 97 * 37.5, "
         "426.8, 40, 40 FROM pers").arg(payroll));
-}
-
-// The floor: the recorded strings, rules and frames drawn by a plain loop, same device settings.
-double plainLoop(const ReportEngine &engine, const QList<ReportEngine::DrawOp> &ops, const QString &path)
-{
-    QElapsedTimer t;
-    t.start();
-    QPdfWriter writer(path);
-    writer.setResolution(600);
-    const ReportTemplate &tpl = engine.reportTemplate();
-    writer.setPageLayout(QPageLayout(tpl.pageSize, tpl.orientation, tpl.margins, QPageLayout::Millimeter));
-    QPainter p(&writer);
-    for (const ReportEngine::DrawOp &op : ops) {
-        switch (op.kind) {
-        case ReportEngine::DrawOp::NewPage:
-            writer.newPage();
-            break;
-        case ReportEngine::DrawOp::Text:
-            p.setFont(op.font);
-            p.setPen(op.color);
-            p.drawText(op.rect, op.flags, op.text);
-            break;
-        case ReportEngine::DrawOp::Line:
-            p.setPen(QPen(op.color, op.penWidth));
-            p.drawLine(op.rect.topLeft(), op.rect.bottomRight());
-            break;
-        case ReportEngine::DrawOp::Rect:
-            if (op.fill.isValid())
-                p.fillRect(op.rect, op.fill);
-            if (op.color.isValid()) {
-                p.setPen(QPen(op.color, op.penWidth));
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(op.rect);
-            }
-            break;
-        }
-    }
-    p.end();
-    return t.elapsed() / 1000.0;
 }
 
 } // namespace

@@ -15,9 +15,10 @@
 #include "payroll/windows/payroll_category_dialog.h"
 #include "payroll/windows/payroll_selection_dialog.h"
 #include "payroll/windows/payroll_window.h"
+#include "payroll/windows/salary_book_line_dialog.h"
+#include "reports/data/tdr1.h"
 #include "payroll/windows/receipt_window.h"
 #include "reports/windows/report_preview.h"
-#include "reports/data/tdr1.h"
 #include "store/company_schema.h"
 #include "store/datos1.h"
 #include "store/demo_company.h"
@@ -73,6 +74,7 @@ private slots:
     void printActionsShowThePreview_data();
     void printActionsShowThePreview();
     void savingsFundOfAPayrollWithoutDeductions();
+    void salaryBookLineByLine();
     void changeDaysRefusesWrongAnswers_data();
     void changeDaysRefusesWrongAnswers();
     void deleteAllKeepsAHistoricalPayroll();
@@ -382,6 +384,7 @@ void TestPayrollWindow::printActionsOnAnEmptyPayroll_data()
         QTest::addRow("print %d", a) << a << none;
     // The Bono 14 base asks for a Bono 14 payroll, lines or not.
     QTest::newRow("bono 14 base") << int(TFPla::PrintBono14Base) << Messages::withFullStop(PayrollTexts::notBono14Print);
+    QTest::newRow("salary book header") << int(TFPla::PrintSalaryBookHeader) << PayrollTexts::noCurrentLine;
 }
 
 void TestPayrollWindow::printActionsOnAnEmptyPayroll()
@@ -392,7 +395,7 @@ void TestPayrollWindow::printActionsOnAnEmptyPayroll()
     QVERIFY(w);
     PayrollOps::createPayroll(Payroll(), QStringLiteral("SALARIOS"));
     QVERIFY(Payroll().isPayrollLoaded());
-    QCOMPARE(w->printActions().size(), 10);
+    QCOMPARE(w->printActions().size(), 12);
     w->printActions().at(action)->trigger();
     QCOMPARE(m_messages->texts().value(0), shown);
     PayrollOps::deletePayroll(Payroll());
@@ -467,6 +470,45 @@ void TestPayrollWindow::savingsFundOfAPayrollWithoutDeductions()
     QCOMPARE(titles, QStringList{QStringLiteral("Reporte de Caja de Ahorro")});
     QCOMPARE(lines, 0);
     PayrollOps::deletePayroll(Payroll());
+void TestPayrollWindow::salaryBookLineByLine()
+{
+    TFPla *w = openWindow();
+    QVERIFY(w);
+    const int idpla = payrollWithLines();
+    QVERIFY(dr1);
+    Datos1->DirectorioArranque = qEnvironmentVariable("PAGORA_SOURCE_DIR") + QLatin1Char('/');
+    Dataset &lines = Payroll().DPla;
+    QVERIFY(lines.recordCount() >= 3);
+    const int id = lines.fieldIndex(QStringLiteral("DETPLAID"));
+    const int name = lines.fieldIndex(QStringLiteral("bPersonal"));
+    QList<int> printed;
+    dr1->setPrinter([&printed](Tdr1 &m, const QString &) {
+        printed << m.rpt.mainDataset()->valueAt(0, m.rpt.mainDataset()->fieldIndex(QStringLiteral("DETPLAID"))).toInt();
+    });
+    // Skip the first, print the second, stop at the third.
+    QList<Tfimplibro::Answer> answers{Tfimplibro::Skip, Tfimplibro::Print, Tfimplibro::Stop};
+    QStringList asked;
+    QTimer answering;
+    answering.setInterval(5);
+    connect(&answering, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<Tfimplibro *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || answers.isEmpty())
+            return;
+        asked << dialog->employeeLabel()->text();
+        const Tfimplibro::Answer a = answers.takeFirst();
+        (a == Tfimplibro::Print ? dialog->printButton() : a == Tfimplibro::Skip ? dialog->skipButton() : dialog->stopButton())->click();
+    });
+    answering.start();
+    w->printActions().at(TFPla::PrintSalaryBook)->trigger();
+    answering.stop();
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(asked, (QStringList{lines.textAt(0, name), lines.textAt(1, name), lines.textAt(2, name)}));
+    QCOMPARE(printed, QList<int>{lines.valueAt(1, id).toInt()});
+    // The printed line had its row numbered first.
+    QVERIFY(scalar(QStringLiteral("SELECT Linea FROM detpla WHERE DETPLAID = %1").arg(printed[0])).toInt() >= 1);
+    dr1->setPrinter({});
+    PayrollOps::deletePayroll(Payroll());
+    Q_UNUSED(idpla);
 }
 
 void TestPayrollWindow::changeDaysRefusesWrongAnswers_data()

@@ -214,7 +214,7 @@ void TestEmployeeWindow::everyTabAndTheReportsMenu()
     QStringList items;
     for (QAction *a : w->reportsMenu()->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(items.mid(0, 10),
+    QCOMPARE(items.mid(0, 11),
              (QStringList{"Encabezado Libro de Salarios", "Ficha del Empleado Seleccionado", "-",
                           "Listado de Cumpleañeros (Solo personal activo)", "Listado de Empleados Activos",
                           "Listado de Empleados Inactivos",

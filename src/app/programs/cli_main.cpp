@@ -172,6 +172,8 @@ int main(int argc, char *argv[])
         return CliPrint::run(arguments.mid(1));
     if (arguments.value(0) == QLatin1String("empleados"))
         return CliEmployees::run(arguments.mid(1));
+    if (arguments.value(0) == QLatin1String("libro"))
+        return CliPrint::runBook(arguments.mid(1));
 
     CliOptions options;
     try {

@@ -140,6 +140,8 @@ QString usage()
         "                  (vea pagora-cli imprimir --help).\n"
         "  empleados       Importa empleados de un .xlsx o CSV, o los exporta\n"
         "                  (vea pagora-cli empleados --help).\n"
+        "  libro numerar   Numera las líneas del libro de salarios de un empleado en un año\n"
+        "                  (vea pagora-cli libro --help).\n"
         "  ayuda, --help   Muestra este texto.\n"
         "\n"
         "Opciones:\n"

@@ -2,6 +2,7 @@
 
 #include "cli_session.h"
 
+#include "reports/data/salary_book.h"
 #include "reports/data/tdr1.h"
 #include "reports/engine/report_export.h"
 #include "store/datos1.h"
@@ -12,6 +13,7 @@
 #include <QSqlQuery>
 
 #include <cstdio>
+#include <functional>
 
 namespace CliPrint {
 
@@ -107,15 +109,16 @@ struct Options {
     }
 };
 
-Options parse(const QStringList &arguments)
+// `writesFile`: a report (one output file), else the numbering of the salary book.
+Options parse(const QStringList &arguments, bool writesFile = true)
 {
     const CliSession::Arguments parsed = CliSession::parse(
         arguments,
         QStringList{QStringLiteral("--planilla"), QStringLiteral("--desde-recibo"), QStringLiteral("--hasta-recibo"),
                     QStringLiteral("--empleado"), QStringLiteral("--anio"), QStringLiteral("--pdf"), QStringLiteral("--xlsx"),
-                    QStringLiteral("--csv")}
+                    QStringLiteral("--csv"), QStringLiteral("--meses"), QStringLiteral("--recibo")}
             + CliSession::connectionOptions(),
-        {}, QStringLiteral("imprimir"));
+        {QStringLiteral("--completo")}, QStringLiteral("imprimir"));
     Options o;
     if (parsed.help) {
         o.report = QStringLiteral("--help");
@@ -125,10 +128,12 @@ Options parse(const QStringList &arguments)
         throw UsageError(QStringLiteral("Argumento inesperado: %1 (vea pagora-cli imprimir --help).").arg(parsed.positional[1]));
     o.report = parsed.positional.value(0);
     o.values = parsed.values;
+    for (const QString &flag : parsed.flags)
+        o.values.insert(flag, QString());
     if (o.report.isEmpty())
         throw UsageError(QStringLiteral("Falta el nombre del reporte (vea pagora-cli imprimir --help)."));
     const int outputs = int(o.has(QStringLiteral("--pdf"))) + int(o.has(QStringLiteral("--xlsx"))) + int(o.has(QStringLiteral("--csv")));
-    if (outputs != 1)
+    if (writesFile && outputs != 1)
         throw UsageError(QStringLiteral("Indique un archivo de salida: --pdf, --xlsx o --csv (uno solo)."));
     if (!o.has(QStringLiteral("--base")))
         throw UsageError(QStringLiteral("Falta la opción --base."));
@@ -203,15 +208,35 @@ void printReport(Tdr1 &m, const Report &r, const Options &o)
     if (routine == u"LibroSalariosEncabezado") m.print_LibroSalariosEncabezado(employee);
     else if (routine == u"ficha_personal") m.print_ficha_personal(employee);
     else if (routine == u"historia_salarial") m.print_historia_salarial(employee);
-    else if (routine == u"LibroSalariosContenido") m.print_LibroSalariosContenido(employee, o.number(QStringLiteral("--anio")), 1000000, 0);
+    else if (routine == u"LibroSalariosContenido" && o.has(QStringLiteral("--recibo")))
+        m.print_LibroSalariosLinea(employee, o.number(QStringLiteral("--anio")), o.number(QStringLiteral("--recibo")));
+    else if (routine == u"LibroSalariosContenido" && o.has(QStringLiteral("--meses"))) {
+        // The months at their rows, as on the partly printed sheet.
+        if (o.has(QStringLiteral("--completo")))
+            throw UsageError(QStringLiteral("Use --completo o --meses, no los dos."));
+        m.print_LibroSalariosMeses(employee, o.number(QStringLiteral("--anio")), o.text(QStringLiteral("--meses")));
+    }
+    else if (routine == u"LibroSalariosContenido" && !o.has(QStringLiteral("--completo")))
+        m.print_LibroSalariosContenido(employee, o.number(QStringLiteral("--anio")), 1000000, 0);
     else m.print_LibroSalariosCompleto(employee, o.number(QStringLiteral("--anio")), 1000000, 0);
+}
+
+// Connects, signs the user in and checks the right the menu asks.
+TDatos1 &signIn(const Options &o, int right)
+{
+    if (!Datos1)
+        throw UserError(QStringLiteral("El módulo de datos no está disponible"));
+    TDatos1 &datos = *Datos1;
+    CliSession::signIn(datos, o.values);
+    datos.DetPermiso(right, true);
+    return datos;
 }
 
 } // namespace
 
 int run(const QStringList &arguments)
 {
-    return CliSession::guarded([&]() -> int {
+    return CliSession::guarded([&] {
         const Options o = parse(arguments);
         if (o.report == u"--help") {
             printLine(stdout, usage());
@@ -220,26 +245,57 @@ int run(const QStringList &arguments)
         const Report *report = findReport(o.report);
         if (!report)
             throw UsageError(QStringLiteral("Reporte desconocido: %1 (vea pagora-cli imprimir --help).").arg(o.report));
-        if (!Datos1)
-            throw UserError(QStringLiteral("El módulo de datos no está disponible"));
-        TDatos1 &datos = *Datos1;
-        CliSession::signIn(datos, o.values);
-        datos.DetPermiso(report->right, true);
+        TDatos1 &datos = signIn(o, report->right);
         Tdr1 *m = datos.module<Tdr1>();
         if (!m)
             throw UserError(QStringLiteral("El módulo de reportes no está disponible"));
-        // No preview on the command line: the report goes to the file asked for.
-        m->setPresenter([&o](Tdr1 &module, const QString &) {
+        // No preview nor printer on the command line: the report goes to the file asked for.
+        const auto toFile = [&o](Tdr1 &module, const QString &) {
             if (o.has(QStringLiteral("--pdf")))
                 module.rpt.renderPdf(o.text(QStringLiteral("--pdf")));
             else if (o.has(QStringLiteral("--xlsx")))
                 exportDatasetXlsx(o.text(QStringLiteral("--xlsx")), *module.rpt.mainDataset());
             else
                 exportDatasetCsv(o.text(QStringLiteral("--csv")), *module.rpt.mainDataset());
-        });
+        };
+        m->setPresenter(toFile);
+        m->setPrinter(toFile);
         printReport(*m, *report, o);
         return 0;
     });
+}
+
+int runBook(const QStringList &arguments)
+{
+    return CliSession::guarded([&] {
+        const Options o = parse(arguments, false);
+        if (o.report == u"--help") {
+            printLine(stdout, bookUsage());
+            return 0;
+        }
+        if (o.report != u"numerar")
+            throw UsageError(QStringLiteral("Orden desconocida: %1 (vea pagora-cli libro --help).").arg(o.report));
+        const int employee = o.number(QStringLiteral("--empleado"));
+        const int year = o.number(QStringLiteral("--anio"));
+        TDatos1 &datos = signIn(o, 14);
+        const int lines = SalaryBook::numberLines(datos.c(), employee, year);
+        printLine(stdout, QStringLiteral("Numeradas %1 líneas del libro de salarios del empleado %2 en %3.").arg(lines).arg(employee).arg(year));
+        return 0;
+    });
+}
+
+QString bookUsage()
+{
+    return QStringLiteral(
+        "Uso: pagora-cli libro numerar --empleado C --anio A --base NOMBRE --usuario CODIGO\n"
+        "       [--servidor HOST] [--puerto N] [--clave-archivo RUTA]\n"
+        "\n"
+        "Numera las líneas del libro de salarios del empleado en el año: por año, mes, planilla y\n"
+        "recibo, de 1 al número de líneas por página de los datos de la empresa, y de nuevo desde 1.\n"
+        "Pide el permiso de la lista de edición de personal.\n"
+        "\n"
+        "Para imprimir el libro: pagora-cli imprimir libro --empleado C --anio A [--completo]\n"
+        "       [--meses 3,4 | --recibo N] --pdf archivo.pdf (vea pagora-cli imprimir --help).\n");
 }
 
 QString usage()
@@ -269,6 +325,10 @@ QString usage()
         "Opciones comunes:\n"
         "  --servidor HOST, --puerto N, --base NOMBRE   Base de datos de la empresa.\n"
         "  --usuario CODIGO        Usuario del programa (o la variable PAGORA_USUARIO).\n"
+        "  --completo              (libro) Con la página de encabezado.\n"
+        "  --recibo N              (libro) Solo esa línea, en su renglón de la hoja.\n"
+        "  --meses 3,4             (libro) Todas las líneas del año en su renglón, visibles solo las\n"
+        "                          de esos meses, para hojas ya impresas en parte.\n"
         "  --clave-archivo RUTA    Lee la contraseña de la primera línea de RUTA; si no, de la\n"
         "                          variable PAGORA_CLAVE; si no, se pide en la terminal.\n"
         "\n"

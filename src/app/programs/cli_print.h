@@ -10,4 +10,8 @@ int run(const QStringList &arguments);
 
 QString usage();
 
+// "pagora-cli libro numerar --empleado C --anio A ...": numbers the salary-book lines.
+int runBook(const QStringList &arguments);
+QString bookUsage();
+
 }

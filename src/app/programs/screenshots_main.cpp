@@ -26,6 +26,8 @@
 #include "personnel/windows/photo_capture_dialog.h"
 #include "personnel/windows/organisation_chooser.h"
 #include "personnel/windows/organisation_reorder_dialog.h"
+#include "personnel/windows/personnel_edit_window.h"
+#include "reports/data/salary_book.h"
 #include "program_startup.h"
 #include "reports/data/tdr1.h"
 #include "reports/windows/report_preview.h"
@@ -37,6 +39,7 @@
 #include <QPainter>
 #include "controls/date_range_picker.h"
 #include <QApplication>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QDir>
@@ -306,6 +309,43 @@ void saveReports()
     Messages::guard([&] { reports->print_planilla1(payroll); });
 }
 
+// The bulk edit list on an employee with payroll lines, and that employee's salary book:
+// header page, content page and the months 3 and 4 at their rows, as PDF files.
+void saveSalaryBook(TFMain &mainWindow)
+{
+    QSqlQuery q(Datos1->c());
+    q.exec(QStringLiteral("SELECT MIN(d.PERSONAL) FROM detpla d JOIN pla ON pla.IDPLA = d.PLAID WHERE pla.Anio = 2026"));
+    const int employee = q.next() ? q.value(0).toInt() : 0;
+    Tdr1 *reports = Datos1->module<Tdr1>();
+    if (!employee || !reports) {
+        QTextStream(stderr) << "no employee with a salary book in 2026\n";
+        return;
+    }
+    mainWindow.runCommand(QStringLiteral("ListaEdicionPersona"));
+    if (QMdiSubWindow *child = mainWindow.findChildWindow(QStringLiteral("Lista de edición de personal"))) {
+        auto *list = qobject_cast<Tfperedit1 *>(child->widget());
+        if (list) {
+            list->yearSpin()->setValue(2026);
+            list->qpers.locate(QStringLiteral("CODEMP"), employee);
+            save(&mainWindow, QStringLiteral("lista-edicion-personal-planillas"));
+        }
+    }
+    Messages::guard([&] { SalaryBook::numberLines(Datos1->c(), employee, 2026); });
+    QString file;
+    const auto toFile = [&file](Tdr1 &m, const QString &) { m.rpt.renderPdf(file); };
+    reports->setPresenter(toFile);
+    reports->setPrinter(toFile);
+    const std::pair<const char *, std::function<void()>> prints[] = {
+        {"libro-encabezado", [&] { reports->print_LibroSalariosEncabezado(employee); }},
+        {"libro-contenido", [&] { reports->print_LibroSalariosContenido(employee, 2026, 1000000, 0); }},
+        {"libro-meses-3-4", [&] { reports->print_LibroSalariosMeses(employee, 2026, QStringLiteral("3, 4,")); }},
+    };
+    for (const auto &[name, print] : prints) {
+        file = QDir(folder).filePath(QStringLiteral("reporte-%1.pdf").arg(QLatin1String(name)));
+        Messages::guard(print);
+    }
+}
+
 int main(int argc, char *argv[])
 {
     PagoraApplication app(argc, argv);
@@ -434,6 +474,7 @@ int main(int argc, char *argv[])
     savePayrollWindow(mainWindow);
     saveEmployeeWindow(mainWindow);
     saveDrawnButtons();
+    saveSalaryBook(mainWindow);
     saveReports();
     return 0;
 }

@@ -7,6 +7,8 @@
 #include "payroll/windows/payroll_category_dialog.h"
 #include "payroll/windows/payroll_lines_grid.h"
 #include "payroll/windows/payroll_selection_dialog.h"
+#include "payroll/windows/salary_book_line_dialog.h"
+#include "reports/data/salary_book.h"
 #include "reports/data/tdr1.h"
 #include "store/user_error.h"
 
@@ -108,6 +110,8 @@ void TFPla::buildToolbarButtons()
         {PrintBono14Base, QStringLiteral("Base cálculo para planilla bono 14")},
         {PrintBono14, QStringLiteral("Planilla de Bono 14")},
         {PrintSavingsFund, QStringLiteral("Reporte de Caja de Ahorro")},
+        {PrintSalaryBook, QStringLiteral("2.  Generar Libro de Salarios  de esta Planilla")},
+        {PrintSalaryBookHeader, QStringLiteral("Encabezado libro de salarios")},
     };
     for (const auto &[which, caption] : prints) {
         QAction *action = m_printMenu->addAction(caption);
@@ -289,6 +293,18 @@ void TFPla::pImprimir(PrintAction action)
     // The reports read the stored payroll: a pending header edit goes first.
     savePendingHeader();
     Dataset &lines = m_payroll.DPla;
+    if (action == PrintSalaryBook) {
+        pImprimirLibro();
+        return;
+    }
+    if (action == PrintSalaryBookHeader) {
+        if (!m_payroll.isPayrollLoaded() || !lines.isOpen() || lines.isEmpty())
+            throw UserError(PayrollTexts::noCurrentLine);
+        if (!dr1)
+            throw UserError(QStringLiteral("Reporte no disponible todavía"));
+        dr1->print_LibroSalariosEncabezado(lines.value(QStringLiteral("PERSONAL")).toInt());
+        return;
+    }
     if (action <= PrintSelectedReceipt) {
         if (!m_payroll.isPayrollLoaded() || !lines.isOpen() || lines.isEmpty())
             throw UserError(PayrollTexts::noPayroll);
@@ -318,5 +334,33 @@ void TFPla::pImprimir(PrintAction action)
         break;
     case PrintBono14: dr1->print_planilla_bono14(idpla); break;
     case PrintSavingsFund: dr1->print_caja_ahorro(idpla); break;
+    case PrintSalaryBook:
+    case PrintSalaryBookHeader: break;
     }
+}
+
+void TFPla::pImprimirLibro()
+{
+    m_payroll.requirePayroll();
+    if (!dr1)
+        throw UserError(QStringLiteral("Reporte no disponible todavía"));
+    Dataset &lines = m_payroll.DPla;
+    const int year = m_payroll.Pla.value(QStringLiteral("Anio")).toInt();
+    const int kept = lines.row();
+    Tfimplibro ask(this);
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        lines.moveTo(row);
+        ask.setEmployee(lines.value(QStringLiteral("bPersonal")).toString());
+        ask.exec();
+        if (ask.answer() == Tfimplibro::Stop)
+            break;
+        if (ask.answer() == Tfimplibro::Skip)
+            continue;
+        // The worker's rows are numbered first, so that a line never numbered has its row too.
+        const int codemp = lines.value(QStringLiteral("PERSONAL")).toInt();
+        SalaryBook::numberLines(m_payroll.Pla.database(), codemp, year);
+        dr1->print_LibroSalariosLineaPlanilla(codemp, year, lines.value(QStringLiteral("DETPLAID")).toInt());
+    }
+    if (kept >= 0 && kept < lines.recordCount())
+        lines.moveTo(kept);
 }

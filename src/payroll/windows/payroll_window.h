@@ -30,7 +30,7 @@ public:
     enum Page { ConfigPage, SignaturePage, CorrectionPage, LinesPage };
     enum PrintAction {
         PrintFormat1, PrintFormat2, PrintFormat3, PrintByDepartment, PrintByPosition, PrintAllReceipts,
-        PrintSelectedReceipt, PrintBono14Base, PrintBono14, PrintSavingsFund
+        PrintSelectedReceipt, PrintBono14Base, PrintBono14, PrintSavingsFund, PrintSalaryBook, PrintSalaryBookHeader
     };
 
     QTabWidget *pages() const { return m_pages; }
@@ -54,6 +54,8 @@ public:
     void pHistorica();
     void pFirmar(PayrollOps::Signature which);
     void pImprimir(PrintAction action);
+    // Each line of the payroll at its row of its worker's salary book, asking line by line.
+    void pImprimirLibro();
     void pGenerar(PayrollOps::GenerationMode mode);
     void pAgregarRecibo();
     void pModificarRecibo();

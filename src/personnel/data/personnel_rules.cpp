@@ -77,14 +77,7 @@ void installEmployee(TDatos1 &data)
     });
 
     pers.on(Dataset::BeforeDelete, [&data](Dataset &ds) {
-        Dataset &lines = data.LPer;
-        lines.close();
-        lines.setParam(QStringLiteral("CODEMP"), ds.value(QStringLiteral("CODEMP")));
-        lines.open();
-        const bool hasLines = !lines.isEmpty();
-        lines.close();
-        if (hasLines)
-            throw UserError(PersonnelRules::employeeInUseRefusal());
+        PersonnelRules::refuseDeletingEmployeeInUse(data, ds.value(QStringLiteral("CODEMP")).toInt());
     });
 
     pers.on(Dataset::AfterPost, [&data](Dataset &) { data.notifyEmployeesChanged(); });
@@ -185,6 +178,18 @@ bool ageInYears(const QDate &birth, const QDate &today, int *years)
         return false;
     *years = int(std::trunc(double(birth.daysTo(today)) / 365.25));
     return true;
+}
+
+void refuseDeletingEmployeeInUse(TDatos1 &data, int codemp)
+{
+    Dataset &lines = data.LPer;
+    lines.close();
+    lines.setParam(QStringLiteral("CODEMP"), codemp);
+    lines.open();
+    const bool hasLines = !lines.isEmpty();
+    lines.close();
+    if (hasLines)
+        throw UserError(employeeInUseRefusal());
 }
 
 QString fullName(const QString &surnames, const QString &givenNames)

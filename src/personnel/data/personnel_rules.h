@@ -17,6 +17,9 @@ void install(TDatos1 &data);
 // An unknown birth date gives no age (returns false).
 bool ageInYears(const QDate &birth, const QDate &today, int *years);
 
+// An employee with payroll lines cannot be deleted: refuses with employeeInUseRefusal().
+void refuseDeletingEmployeeInUse(TDatos1 &data, int codemp);
+
 // "Apellidos, Nombres" from the two trimmed parts.
 QString fullName(const QString &surnames, const QString &givenNames);
 

@@ -6,6 +6,7 @@
 #include "personnel/windows/employee_search_dialog.h"
 #include "personnel/windows/employee_window.h"
 #include "personnel/windows/organisation_window.h"
+#include "personnel/windows/personnel_edit_window.h"
 
 #include <QPointer>
 
@@ -13,9 +14,8 @@ namespace PersonnelWindows {
 
 void install(WindowHost &host)
 {
-    // "Lista de edición de personal" (14) registers here when its window arrives; until then
-    // the main window keeps it hidden.
     host.registerCommand(QStringLiteral("Personal"), 14, [] { openOrFocus<TFPers>(); });
+    host.registerCommand(QStringLiteral("ListaEdicionPersona"), 14, [] { openOrFocus<Tfperedit1>(); });
     host.registerCommand(QStringLiteral("Departamentos"), 18, [] { openOrFocus<Tfdeptos>(); });
     host.registerCommand(QStringLiteral("Puestos"), 3, [] { openOrFocus<Tfpuestos>(); });
     // One search dialog kept between uses: its list and filters stay as the clerk left them.

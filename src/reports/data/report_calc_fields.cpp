@@ -117,6 +117,8 @@ void Tdr1::setupCalcFields()
         d.setValue(QStringLiteral("cevento"), d.field(QStringLiteral("Evento")).asInt() == 1 ? QStringLiteral("Entrada") : QStringLiteral("Salida"));
     });
 
+    setupSalaryBook();
+
     // The range of the last punch report, on every row of the company data.
     qdat.addCalcField(QStringLiteral("FechaInicial"), FieldType::DateTime);
     qdat.addCalcField(QStringLiteral("FechaFinal"), FieldType::DateTime);

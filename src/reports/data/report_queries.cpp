@@ -146,7 +146,7 @@ QString bonoBaseSql()
 const QString kBookHeader = QStringLiteral(
     "pers.DEPTO AS DEPTOID, pers.CODEMP, pers.nombres AS Nom, pts.Puesto, pers.CedulaVecindad, pers.NumeroIGSS,"
     " pers.FechaIngreso, pers.FechaFin, pers.Laborando, pers.Nacionalidad, pers.Genero, pers.fechaNacimiento,"
-    " pers.Profesion, TIMESTAMPDIFF(YEAR, pers.fechaNacimiento, NOW()) AS Edad");
+    " pers.Profesion, DATEDIFF(CURDATE(), pers.fechaNacimiento) DIV 365 AS Edad");
 
 } // namespace
 
@@ -168,7 +168,7 @@ void Tdr1::setupQueries()
                                      " pers.CODEMP, pers.nombres, pers.nombres AS Nom, pts.Puesto, pers.DEPTO AS DEPTOID,"
                                      " pers.CedulaVecindad, pers.NumeroIGSS, pers.FechaIngreso, pers.FechaFin, pers.Laborando,"
                                      " pers.Nacionalidad, pers.Genero, pers.fechaNacimiento, pers.Profesion,"
-                                     " TIMESTAMPDIFF(YEAR, pers.fechaNacimiento, NOW()) AS Edad"
+                                     " DATEDIFF(CURDATE(), pers.fechaNacimiento) DIV 365 AS Edad"
                                      " FROM detpla d JOIN pla ON pla.IDPLA = d.PLAID JOIN pers ON pers.CODEMP = d.PERSONAL"
                                      " LEFT JOIN pts ON pts.PTOID = pers.PUESTO"
                                      " WHERE d.PERSONAL = :codemp AND pla.Anio = :anio AND d.DETPLAID BETWEEN :primero AND :ultimo"

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -38,6 +39,11 @@ public:
     // The presenter every new module starts with (the desktop program installs its preview).
     static void setDefaultPresenter(Presenter presenter);
     void setPresenter(Presenter presenter) { m_presenter = std::move(presenter); }
+    // Sends a loaded positioned report (salary-book lines at their rows) to the printer: the
+    // desktop program asks with the system print dialog, the command line writes a PDF.
+    using Printer = std::function<void(Tdr1 &module, const QString &title)>;
+    static void setDefaultPrinter(Printer printer);
+    void setPrinter(Printer printer) { m_printer = std::move(printer); }
 
     ReportEngine rpt;
 
@@ -85,6 +91,12 @@ public:
     void print_LibroSalariosEncabezado(int codemp);
     void print_LibroSalariosContenido(int codemp, int anio, int ultimo, int primero);
     void print_LibroSalariosCompleto(int codemp, int anio, int ultimo, int primero);
+    // Salary-book lines at their rows on sheets that may hold earlier lines, to the printer:
+    // one line of the bulk list, one line of a payroll, or every line of the year with only
+    // the months of `meses` (the month prompt's answer, "3, 4,") visible.
+    void print_LibroSalariosLinea(int codemp, int anio, int detplaid);
+    void print_LibroSalariosLineaPlanilla(int codemp, int anio, int detplaid);
+    void print_LibroSalariosMeses(int codemp, int anio, const QString &meses);
     void print_ficha_personal(int codemp);
     void print_historia_salarial(int codemp);
     void print_personal_activo();
@@ -111,7 +123,10 @@ public:
 private:
     void setupQueries();
     void setupCalcFields();
-    void setupPersonnelQueries();
+    void setupSalaryBook();
+    void printPositioned(int codemp, int anio, int primero, int ultimo, const QString &templateFile, const QString &title,
+                         const QSet<int> &months = {});
+    void requireBookLines(int codemp, int anio, int detplaid = 0) const;
     // Reload of "datos", then the query with its parameters, then the template, then the presenter.
     void show(Dataset &query, const QVariantMap &params, const QString &templateFile, const QString &title);
     [[noreturn]] void notYet() const;
@@ -119,4 +134,7 @@ private:
     TDatos1 &m_datos;
     ReportTexts m_texts;
     Presenter m_presenter;
+    Printer m_printer;
+    // The months the selected-months print shows; empty: every line is drawn.
+    QSet<int> m_bookMonths;
 };
