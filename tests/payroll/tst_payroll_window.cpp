@@ -448,6 +448,8 @@ void TestPayrollWindow::printActionsShowThePreview()
     }
     QCOMPARE(Payroll().payrollId(), idpla);
     PayrollOps::deletePayroll(p);
+}
+
 void TestPayrollWindow::savingsFundOfAPayrollWithoutDeductions()
 {
     TFPla *w = openWindow();
@@ -470,6 +472,8 @@ void TestPayrollWindow::savingsFundOfAPayrollWithoutDeductions()
     QCOMPARE(titles, QStringList{QStringLiteral("Reporte de Caja de Ahorro")});
     QCOMPARE(lines, 0);
     PayrollOps::deletePayroll(Payroll());
+}
+
 void TestPayrollWindow::salaryBookLineByLine()
 {
     TFPla *w = openWindow();

@@ -164,11 +164,7 @@ void Tdr1::print_Recibo1(int idpla, int primero, int ultimo)
          QStringLiteral("recibo1.xml"), QStringLiteral("Recibos de pago"));
 }
 
-// The personnel and attendance reports get their templates with their windows;
-// their queries are ready above.
-void Tdr1::print_LibroSalariosEncabezado(int) { notYet(); }
-void Tdr1::print_LibroSalariosContenido(int, int, int, int) { notYet(); }
-void Tdr1::print_LibroSalariosCompleto(int, int, int, int) { notYet(); }
+// The attendance reports get their templates with their windows; their queries are ready above.
 
 void Tdr1::print_registro_ingresos(int, const QDateTime &hasta, const QDateTime &desde)
 {

@@ -123,6 +123,7 @@ public:
 private:
     void setupQueries();
     void setupCalcFields();
+    void setupPersonnelQueries();
     void setupSalaryBook();
     void printPositioned(int codemp, int anio, int primero, int ultimo, const QString &templateFile, const QString &title,
                          const QSet<int> &months = {});
