@@ -138,6 +138,8 @@ QString usage()
         "                  (vea pagora-cli planilla --help).\n"
         "  imprimir        Escribe un reporte en PDF, .xlsx o CSV, sin vista previa\n"
         "                  (vea pagora-cli imprimir --help).\n"
+        "  reloj           Importa un archivo de reloj o escribe las marcas de un mes\n"
+        "                  (vea pagora-cli reloj --help).\n"
         "  ayuda, --help   Muestra este texto.\n"
         "\n"
         "Opciones:\n"

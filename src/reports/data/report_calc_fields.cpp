@@ -2,6 +2,8 @@
 // as the payroll stores and prints it.
 #include "reports/data/tdr1.h"
 
+#include "attendance/data/attendance_queries.h"
+
 #include "payroll/calc/money4.h"
 
 using PayrollCalc::Money4;
@@ -129,6 +131,8 @@ void Tdr1::setupCalcFields()
     qing.on(Dataset::CalcFields, [](Dataset &d) {
         d.setValue(QStringLiteral("cevento"), d.field(QStringLiteral("Evento")).asInt() == 1 ? QStringLiteral("Entrada") : QStringLiteral("Salida"));
     });
+
+    AttendanceQueries::addEventText(qingrango);
 
     // The range of the last punch report, on every row of the company data.
     qdat.addCalcField(QStringLiteral("FechaInicial"), FieldType::DateTime);

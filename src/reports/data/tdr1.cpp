@@ -29,7 +29,7 @@ Tdr1::Tdr1(TDatos1 &datos, ReportTexts texts, QObject *parent)
     setupQueries();
     setupCalcFields();
     for (Dataset *ds : {&qrpla1, &qrpla2, &qrpladep, &qrplapts, &qrecibo, &qplabono14, &qbasebono, &qlsenc, &qlslibro,
-                        &qpers, &qhsalarial, &qlperactivo, &qperxdepto, &qperxpuesto, &qlcump, &qing, &repmarcaje, &qdat}) {
+                        &qpers, &qhsalarial, &qlperactivo, &qperxdepto, &qperxpuesto, &qlcump, &qing, &repmarcaje, &qingrango, &qdat}) {
         ds->setReadOnly(true);
         if (m_datos.isConnected())
             ds->setDatabase(m_datos.c());
@@ -95,7 +95,8 @@ void Tdr1::show(Dataset &query, const QVariantMap &params, const QString &templa
         {"PlanillaFH", &qhsalarial},      {"PersonalActivo", &qlperactivo},
         {"PersonalActivoxDepto", &qperxdepto}, {"PersonalActivoxPuesto", &qperxpuesto},
         {"ListaCumpleaneros", &qlcump},   {"RegistroDeIngresos1", &qing},
-        {"marcaje1", &repmarcaje},        {"datos", &qdat}};
+        {"marcaje1", &repmarcaje},        {"IngresosRangoHoras", &qingrango},
+        {"datos", &qdat}};
     for (const auto &[name, ds] : names)
         rpt.addDataset(QString::fromLatin1(name), ds);
     rpt.load(templatePath(templateFile));
@@ -168,12 +169,3 @@ void Tdr1::print_personal_activoxdeptosSalarios() { notYet(); }
 void Tdr1::print_personal_activoxpuesto() { notYet(); }
 void Tdr1::print_lista_cumpleaneros() { notYet(); }
 
-void Tdr1::print_registro_ingresos(int, const QDateTime &hasta, const QDateTime &desde)
-{
-    // The range shows in the company data of this report and of those after it.
-    FechaInicial = desde;
-    FechaFinal = hasta;
-    notYet();
-}
-
-void Tdr1::print_marcaje1(int, int, const QString &, bool, int, int) { notYet(); }
