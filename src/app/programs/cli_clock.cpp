@@ -1,18 +1,14 @@
 #include "cli_clock.h"
 
-#include "cli_password.h"
+#include "cli_session.h"
 
 #include "attendance/data/attendance_queries.h"
 #include "attendance/data/clock_import.h"
 #include "reports/data/tdr1.h"
 #include "reports/engine/report_export.h"
 #include "store/datos1.h"
-#include "store/server_login.h"
 #include "store/user_error.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QHash>
 
 #include <cstdio>
@@ -21,9 +17,7 @@ namespace CliClock {
 
 namespace {
 
-struct UsageError : UserError {
-    using UserError::UserError;
-};
+using CliSession::UsageError;
 
 void print(std::FILE *stream, const QString &text)
 {
@@ -109,45 +103,6 @@ Options parse(const QStringList &arguments)
     return o;
 }
 
-QString password(const Options &o, const QString &user)
-{
-    if (o.has(QStringLiteral("--clave-archivo"))) {
-        QFile file(o.text(QStringLiteral("--clave-archivo")));
-        if (!file.open(QIODevice::ReadOnly))
-            throw UserError(QStringLiteral("No se pudo leer el archivo de contraseña %1.").arg(file.fileName()));
-        return QString::fromUtf8(file.readLine()).remove(u'\n').remove(u'\r');
-    }
-    const QByteArray fromEnvironment = qgetenv("PAGORA_CLAVE");
-    if (!fromEnvironment.isEmpty())
-        return QString::fromUtf8(fromEnvironment);
-    return CliPassword::askOnce(user, QStringLiteral("--clave-archivo RUTA o la variable PAGORA_CLAVE"));
-}
-
-// Signs in to the company as the user and checks the right of the command's window.
-TDatos1 &signIn(const Options &o, int right)
-{
-    const QString user = o.values.value(QStringLiteral("--usuario"), qEnvironmentVariable("PAGORA_USUARIO"));
-    if (user.isEmpty())
-        throw UsageError(QStringLiteral("Falta la opción --usuario (o la variable PAGORA_USUARIO)."));
-    ConnectionSettings target;
-    target.host = o.values.value(QStringLiteral("--servidor"), target.host);
-    target.port = o.has(QStringLiteral("--puerto")) ? o.number(QStringLiteral("--puerto")) : 3306;
-    target.database = o.text(QStringLiteral("--base"));
-    ConnectionSettings settings = ServerLogin::findAccount(target);
-    settings.database = target.database;
-    const QString secret = password(o, user);
-    if (!Datos1)
-        throw UserError(QStringLiteral("El módulo de datos no está disponible"));
-    TDatos1 &datos = *Datos1;
-    datos.DirectorioArranque = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
-    datos.connect(settings);
-    datos.runServerReadyHooks();
-    if (!datos.signIn(user, secret))
-        throw UserError(QStringLiteral("CREDENCIALES INVÁLIDAS O USUARIO INACTIVO ..."));
-    datos.DetPermiso(right, true);
-    return datos;
-}
-
 int import(const Options &o)
 {
     ClockColumns columns;
@@ -160,7 +115,7 @@ int import(const Options &o)
     columns.useClock = !o.has(QStringLiteral("--sin-reloj"));
     columns.useEvent = !o.has(QStringLiteral("--sin-evento"));
     const ClockSheet sheet = ClockFile::read(o.file);
-    TDatos1 &datos = signIn(o, 9);
+    TDatos1 &datos = CliSession::signIn(o.values, 9, QStringLiteral("pagora-cli reloj --help"));
     ClockImport importer(datos.c(), columns);
     try {
         importer.run(sheet);
@@ -187,7 +142,7 @@ int month(const Options &o)
     const QString filter = o.has(QStringLiteral("--depto"))
                                ? AttendanceQueries::departmentFilter(o.text(QStringLiteral("--depto")), false)
                                : QString();
-    TDatos1 &datos = signIn(o, 16);
+    TDatos1 &datos = CliSession::signIn(o.values, 16, QStringLiteral("pagora-cli reloj --help"));
     Tdr1 *m = datos.module<Tdr1>();
     if (!m)
         throw UserError(QStringLiteral("El módulo de reportes no está disponible"));

@@ -1,6 +1,6 @@
 #include "cli_print.h"
 
-#include "cli_password.h"
+#include "cli_session.h"
 
 #include "reports/data/tdr1.h"
 #include "reports/engine/report_export.h"
@@ -21,9 +21,7 @@ namespace CliPrint {
 
 namespace {
 
-struct UsageError : UserError {
-    using UserError::UserError;
-};
+using CliSession::UsageError;
 
 // A report the command line prints: its routine, the right its menu asks, what it needs.
 struct Report {
@@ -160,20 +158,6 @@ Options parse(const QStringList &arguments)
     return o;
 }
 
-QString password(const Options &o, const QString &user)
-{
-    if (o.has(QStringLiteral("--clave-archivo"))) {
-        QFile file(o.text(QStringLiteral("--clave-archivo")));
-        if (!file.open(QIODevice::ReadOnly))
-            throw UserError(QStringLiteral("No se pudo leer el archivo de contraseña %1.").arg(file.fileName()));
-        return QString::fromUtf8(file.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-    }
-    const QByteArray fromEnvironment = qgetenv("PAGORA_CLAVE");
-    if (!fromEnvironment.isEmpty())
-        return QString::fromUtf8(fromEnvironment);
-    return CliPassword::askOnce(user, QStringLiteral("--clave-archivo RUTA o la variable PAGORA_CLAVE"));
-}
-
 // The payroll must exist and have lines; its bonus period for the Bono 14 base.
 struct PayrollFacts {
     int lines = 0;
@@ -257,26 +241,7 @@ int run(const QStringList &arguments)
         const Report *report = findReport(o.report);
         if (!report)
             throw UsageError(QStringLiteral("Reporte desconocido: %1 (vea pagora-cli imprimir --help).").arg(o.report));
-        const QString user = o.values.value(QStringLiteral("--usuario"), qEnvironmentVariable("PAGORA_USUARIO"));
-        if (user.isEmpty())
-            throw UsageError(QStringLiteral("Falta la opción --usuario (o la variable PAGORA_USUARIO)."));
-        ConnectionSettings target;
-        target.host = o.values.value(QStringLiteral("--servidor"), target.host);
-        target.port = o.has(QStringLiteral("--puerto")) ? o.number(QStringLiteral("--puerto")) : 3306;
-        target.database = o.text(QStringLiteral("--base"));
-        ConnectionSettings settings = ServerLogin::findAccount(target);
-        settings.database = target.database;
-        const QString secret = password(o, user);
-
-        if (!Datos1)
-            throw UserError(QStringLiteral("El módulo de datos no está disponible"));
-        TDatos1 &datos = *Datos1;
-        datos.DirectorioArranque = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
-        datos.connect(settings);
-        datos.runServerReadyHooks();
-        if (!datos.signIn(user, secret))
-            throw UserError(QStringLiteral("CREDENCIALES INVÁLIDAS O USUARIO INACTIVO ..."));
-        datos.DetPermiso(report->right, true);
+        TDatos1 &datos = CliSession::signIn(o.values, report->right, QStringLiteral("pagora-cli imprimir --help"));
         Tdr1 *m = datos.module<Tdr1>();
         if (!m)
             throw UserError(QStringLiteral("El módulo de reportes no está disponible"));
