@@ -64,6 +64,10 @@ AttendanceReportWindow::AttendanceReportWindow(QWidget *parent) : Tamdi(parent)
     labelled(QStringLiteral("Hora inicial"), m_start);
     labelled(QStringLiteral("Hora final"), m_end);
     labelled(QStringLiteral("Hora Ref. Min. Tarde:"), m_reference);
+    controls->addStretch();
+    layout->addLayout(controls);
+    // Filters and commands on a second line.
+    controls = new QHBoxLayout;
     m_department = new QComboBox;
     m_department->setMinimumWidth(220);
     labelled(QStringLiteral("Filtro por departamento"), m_department);

@@ -114,6 +114,9 @@ ClockImportWindow::ClockImportWindow(QWidget *parent) : Tamdi(parent)
     right->addWidget(notice);
     m_notFound = new QPlainTextEdit;
     m_notFound->setReadOnly(true);
+    // One log line per row: long lines scroll rather than wrap.
+    for (QPlainTextEdit *log : {m_log, m_notFound})
+        log->setLineWrapMode(QPlainTextEdit::NoWrap);
     right->addWidget(m_notFound, 1);
     body->addLayout(right, 2);
     layout->addLayout(body, 1);

@@ -44,9 +44,12 @@ DateRepairWindow::DateRepairWindow(QWidget *parent) : Tamdi(parent)
     m_grid = new tDBGrid7;
     m_grid->setReadOnly(true);
     m_grid->setDataset(&m_punches);
-    for (const char *field : {"CODIGO", "Fecha", "Dia", "Mes", "Anio", "Hora", "H", "M", "S", "CodEmp", "Maquina", "Evento",
-                              "FeIngreso"})
-        m_grid->addColumn(QString::fromLatin1(field), QString::fromLatin1(field), -1);
+    const std::pair<const char *, int> columns[] = {{"CODIGO", 70}, {"Fecha", 85}, {"Dia", 40},     {"Mes", 40},
+                                                    {"Anio", 50},   {"Hora", 70},  {"H", 35},       {"M", 35},
+                                                    {"S", 35},      {"CodEmp", 65}, {"Maquina", 100}, {"Evento", 55},
+                                                    {"FeIngreso", 85}};
+    for (const auto &[field, width] : columns)
+        m_grid->addColumn(QString::fromLatin1(field), QString::fromLatin1(field), width);
     layout->addWidget(m_grid, 1);
 
     connect(m_search, &QPushButton::clicked, this, [this] { Messages::guard([this] { pBuscar(); }, this); });
