@@ -7,6 +7,24 @@
 
 QString formatNumberPattern(long double value, const QString &pattern)
 {
+    // "positive;negative;zero": the negative section's leading "-" is its sign, a zero section
+    // without digits is shown as it stands (" " shows zeros blank).
+    if (pattern.contains(QLatin1Char(';'))) {
+        const QStringList sections = pattern.split(QLatin1Char(';'));
+        const QString positive = sections.at(0);
+        if (sections.size() > 2 && formatNumberPattern(value, positive).indexOf(QRegularExpression(QStringLiteral("[1-9]"))) < 0) {
+            const QString &zero = sections.at(2);
+            return zero.contains(QRegularExpression(QStringLiteral("[0#]"))) ? formatNumberPattern(0, zero) : zero;
+        }
+        if (value < 0 && !sections.at(1).isEmpty()) {
+            QString negative = sections.at(1);
+            const bool sign = negative.startsWith(QLatin1Char('-'));
+            if (sign)
+                negative.remove(0, 1);
+            return (sign ? QStringLiteral("-") : QString()) + formatNumberPattern(-value, negative);
+        }
+        return formatNumberPattern(value, positive);
+    }
     const int point = pattern.indexOf(QLatin1Char('.'));
     const QString integerPart = point < 0 ? pattern : pattern.left(point);
     int decimals = 0;

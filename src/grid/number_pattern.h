@@ -4,7 +4,9 @@
 
 // Formats a number with a display pattern of the "###,##0.00" kind: a "," anywhere before
 // the decimal point asks for thousands separators, the "0"s and "#"s after "." give the
-// decimals. Separators are "," and "." as the program shows amounts (1,234.50).
+// decimals. Separators are "," and "." as the program shows amounts (1,234.50). A pattern of
+// sections "positive;-negative;zero" formats negatives with the second and zeros with the third
+// ("######;-######; " shows zeros blank).
 QString formatNumberPattern(long double value, const QString &pattern);
 
 // "###,##0" with the decimals asked for: "###,##0.00" for 2.

@@ -196,7 +196,7 @@ void TestReportData::companyDataShowsTheLastRange()
     QVERIFY(m_dr1->qdat.value(QStringLiteral("FechaInicial")).isNull());
     // The punch report sets the range; the company data of the reports after it show it.
     const QDateTime from(QDate(2024, 3, 1), QTime(0, 0)), to(QDate(2024, 3, 31), QTime(23, 59));
-    QVERIFY_THROWS_EXCEPTION(UserError, m_dr1->print_registro_ingresos(m_c->zapata, to, from));
+    m_dr1->print_registro_ingresos(m_c->zapata, to, from);
     m_dr1->print_planilla1(m_c->march);
     QCOMPARE(m_dr1->qdat.value(QStringLiteral("FechaInicial")).toDateTime(), from);
     QCOMPARE(m_dr1->qdat.value(QStringLiteral("FechaFinal")).toDateTime(), to);

@@ -6,7 +6,7 @@
 # subsystem windows. The shell depends on the kit. Programs take everything. A subsystem's
 # windows never include another subsystem's windows. A folder missing here fails too, so
 # that a new folder gets its rule when it is made.
-set(data_parts personnel/data payroll/calc payroll/data)
+set(data_parts personnel/data payroll/calc payroll/data attendance/data)
 set(widget_chain store controls grid app/kit)
 
 set(allowed_store "")

@@ -1,12 +1,14 @@
 // pagora-cli: company databases from the command line (create, upgrade, demo company).
 #include "cli_admin.h"
 #include "cli_employees.h"
+#include "cli_clock.h"
 #include "cli_options.h"
 #include "cli_payroll.h"
 #include "cli_print.h"
 #include "cli_password.h"
 #include "data_startup.h"
 
+#include "attendance/data/attendance_demo.h"
 #include "payroll/data/payroll_demo.h"
 #include "store/clock_samples.h"
 #include "store/company_schema.h"
@@ -98,7 +100,10 @@ int demo(const CliOptions &options)
     // A new demo company also gets its year of payrolls, made by the payroll rules.
     const auto report = DemoCompany::createOrRefresh(
         serverOf(options), options.database, [&options] { return CliAdmin::settings(options); }, progress,
-        PayrollDemo::fillCompany);
+        [](const ConnectionSettings &company, const Progress &say) {
+            PayrollDemo::fillCompany(company, say);
+            AttendanceDemo::fillCompany(company, say);
+        });
     printUpgradeReport(report, options.verbose);
     return 0;
 }
@@ -132,7 +137,8 @@ bool readsAccounts(const QStringList &arguments)
         if (help.contains(a))
             return false;
     const QString command = arguments.value(0);
-    if (command == QLatin1String("planilla") || command == QLatin1String("imprimir") || command == QLatin1String("empleados"))
+    if (command == QLatin1String("planilla") || command == QLatin1String("imprimir") || command == QLatin1String("empleados")
+        || command == QLatin1String("reloj"))
         return arguments.size() > 1;
     return command == QLatin1String("crear-empresa") || command == QLatin1String("actualizar")
         || command == QLatin1String("demo");
@@ -147,7 +153,7 @@ int main(int argc, char *argv[])
         qInstallMessageHandler(dropQtMessage);
     // Printing draws text, which needs the fonts of a GUI application (without any window:
     // the offscreen platform when there is no display).
-    const bool printing = argc > 1 && QByteArray(argv[1]) == "imprimir";
+    const bool printing = argc > 1 && (QByteArray(argv[1]) == "imprimir" || QByteArray(argv[1]) == "reloj");
     if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -168,6 +174,8 @@ int main(int argc, char *argv[])
     // Payroll commands parse their own options.
     if (arguments.value(0) == QLatin1String("planilla"))
         return CliPayroll::run(arguments.mid(1));
+    if (arguments.value(0) == QLatin1String("reloj"))
+        return CliClock::run(arguments.mid(1));
     if (printing)
         return CliPrint::run(arguments.mid(1));
     if (arguments.value(0) == QLatin1String("empleados"))

@@ -142,6 +142,8 @@ QString usage()
         "                  (vea pagora-cli empleados --help).\n"
         "  libro numerar   Numera las líneas del libro de salarios de un empleado en un año\n"
         "                  (vea pagora-cli libro --help).\n"
+        "  reloj           Importa un archivo de reloj o escribe las marcas de un mes\n"
+        "                  (vea pagora-cli reloj --help).\n"
         "  ayuda, --help   Muestra este texto.\n"
         "\n"
         "Opciones:\n"

@@ -5,6 +5,7 @@
 #include "app/shell/session.h"
 #include "app/shell/shell_windows.h"
 #include "app/shell/users_window.h"
+#include "attendance/windows/attendance_windows.h"
 #include "data_startup.h"
 #include "payroll/windows/payroll_windows.h"
 #include "personnel/windows/personnel_windows.h"
@@ -39,6 +40,7 @@ Program::Program()
     registerUserWindows(*m_mainWindow);
     PersonnelWindows::install(*m_mainWindow);
     PayrollWindows::install(*m_mainWindow);
+    AttendanceWindows::install(*m_mainWindow);
     setPayrollYearUpdate([](Tfactualizaciones &window) {
         PayrollWindows::recomputeYear(
             &window, [&window](int total) { window.startProgress(total); }, [&window] { window.stepProgress(); });

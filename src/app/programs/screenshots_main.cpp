@@ -8,6 +8,11 @@
 #include "app/shell/sign_in_dialog.h"
 #include "app/shell/splash.h"
 #include "app/shell/user_chooser.h"
+#include "attendance/windows/attendance_report_window.h"
+#include "attendance/windows/clock_import_window.h"
+#include "attendance/windows/clock_sheet_model.h"
+#include "attendance/windows/date_repair_window.h"
+#include "attendance/windows/entry_review_window.h"
 #include "controls/drawn_button.h"
 #include "controls/messages.h"
 #include "controls/ribbon.h"
@@ -31,6 +36,7 @@
 #include "program_startup.h"
 #include "reports/data/tdr1.h"
 #include "reports/windows/report_preview.h"
+#include "store/clock_samples.h"
 #include "store/datos1.h"
 
 #include <QAction>
@@ -38,11 +44,15 @@
 #include <QDateEdit>
 #include <QPainter>
 #include "controls/date_range_picker.h"
-#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QApplication>
 #include <QTabWidget>
 #include <QTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -242,6 +252,67 @@ void saveEmployeeWindow(TFMain &mainWindow)
     }
     exec(QStringLiteral("DELETE FROM permisos WHERE Motivo = :m"), {{"m", marker}});
     exec(QStringLiteral("DELETE FROM regingresos WHERE Maquina = :m"), {{"m", marker}});
+}
+
+// The attendance windows on the demo's November: the import after a transfer of the two sample
+// files (both logs filled), the review on both tabs, the repair on a range, the month grid of
+// one department.
+void saveAttendanceWindows(TFMain &mainWindow)
+{
+    auto child = [&mainWindow](const QString &command) -> QWidget * {
+        mainWindow.runCommand(command);
+        settle();
+        QMdiSubWindow *frame = mainWindow.mdiArea->activeSubWindow();
+        return frame ? frame->widget() : nullptr;
+    };
+    if (auto *import = qobject_cast<ClockImportWindow *>(child(QStringLiteral("CargaRegistrosRelojes")))) {
+        QTemporaryDir samples;
+        for (const QString &path : ClockSamples::write(samples.path())) {
+            Messages::guard([&] {
+                if (import->sheetModel()->isOpen())
+                    import->sheetModel()->clear();
+                import->loadFile(path);
+                import->pTrasladar();
+            });
+            settle();
+            save(import, QStringLiteral("reloj-carga-") + QFileInfo(path).baseName());
+        }
+        import->closeWindow();
+        settle();
+    }
+    if (auto *review = qobject_cast<EntryReviewWindow *>(child(QStringLiteral("RevisionRegIngresos")))) {
+        review->yearBox()->setValue(2026);
+        save(review, QStringLiteral("reloj-revision-fechas"));
+        Messages::guard([&] { review->showDayPunches(); });
+        settle();
+        save(review, QStringLiteral("reloj-revision-registros"));
+        review->closeWindow();
+        settle();
+    }
+    if (auto *repair = qobject_cast<DateRepairWindow *>(child(QStringLiteral("ReparacionDeFechas")))) {
+        repair->firstCode()->setText(QStringLiteral("1"));
+        repair->lastCode()->setText(QStringLiteral("40"));
+        Messages::guard([&] { repair->pBuscar(); });
+        settle();
+        save(repair, QStringLiteral("reloj-reparacion"));
+        repair->closeWindow();
+        settle();
+    }
+    if (auto *grid = qobject_cast<AttendanceReportWindow *>(child(QStringLiteral("ReportesMarcaje")))) {
+        grid->yearBox()->setValue(2026);
+        grid->monthBox()->setValue(11);
+        grid->startBox()->setText(QStringLiteral("06:00"));
+        Messages::guard([&] {
+            grid->pRecargar();
+            const int department = std::min(2, grid->departmentBox()->count() - 1);
+            grid->departmentBox()->setCurrentIndex(department);
+            grid->pAplicarFiltros();
+        });
+        QTest::qWait(900);
+        save(grid, QStringLiteral("reloj-marcaje-noviembre"));
+        grid->closeWindow();
+        settle();
+    }
 }
 
 QString envOr(const char *name, const QString &fallback)
@@ -473,6 +544,7 @@ int main(int argc, char *argv[])
     }
     savePayrollWindow(mainWindow);
     saveEmployeeWindow(mainWindow);
+    saveAttendanceWindows(mainWindow);
     saveDrawnButtons();
     saveSalaryBook(mainWindow);
     saveReports();

@@ -2,6 +2,8 @@
 // as the payroll stores and prints it.
 #include "reports/data/tdr1.h"
 
+#include "attendance/data/attendance_queries.h"
+
 #include "payroll/calc/money4.h"
 
 using PayrollCalc::Money4;
@@ -118,6 +120,7 @@ void Tdr1::setupCalcFields()
     });
 
     setupSalaryBook();
+    AttendanceQueries::addEventText(qingrango);
 
     // The range of the last punch report, on every row of the company data.
     qdat.addCalcField(QStringLiteral("FechaInicial"), FieldType::DateTime);

@@ -2,6 +2,8 @@
 // templates read.
 #include "reports/data/tdr1.h"
 
+#include "attendance/data/attendance_queries.h"
+
 #include <QStringList>
 
 namespace {
@@ -200,9 +202,11 @@ void Tdr1::setupQueries()
                                       " WHERE pers.Laborando = 1 ORDER BY pts.Orden, pts.Puesto, pers.nombres"));
     qlcump.setSql(QStringLiteral("SELECT CODEMP, MONTH(fechaNacimiento) AS Mes, DAYOFMONTH(fechaNacimiento) AS Dia, nombres,"
                                  " Laborando, fechaNacimiento FROM pers WHERE Laborando = 1 ORDER BY Mes, Dia, nombres"));
-    qing.setSql(QStringLiteral("SELECT * FROM regingresos WHERE CodEmp = :codemp AND Fecha BETWEEN :desde AND :hasta"
-                               " ORDER BY Fecha, Hora"));
-    // The month grid is built by the attendance reports; until then it reads the month's punches.
-    repmarcaje.setSql(QStringLiteral("SELECT * FROM regingresos WHERE Anio = :anio AND Mes = :mes ORDER BY CodEmp, Fecha, Hora"));
+    qing.setSql(QStringLiteral("SELECT CODIGO, Fecha, Dia, Mes, Anio, Hora, H, M, S, CodEmp, Maquina, Evento, FeIngreso,"
+                               " DATE_FORMAT(Fecha, '%a') AS sdia, CAST(DAYOFWEEK(Fecha) AS CHAR) AS wdia"
+                               " FROM regingresos WHERE CodEmp = :codemp AND Fecha BETWEEN :desde AND :hasta"
+                               " ORDER BY Fecha, CODIGO, H, M, S"));
+    repmarcaje.setSql(AttendanceQueries::monthGridSql());
+    qingrango.setSql(AttendanceQueries::timeRangeSql());
     qdat.setSql(QStringLiteral("SELECT * FROM Datos"));
 }

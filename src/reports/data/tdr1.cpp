@@ -31,7 +31,7 @@ Tdr1::Tdr1(TDatos1 &datos, ReportTexts texts, QObject *parent)
     setupPersonnelQueries();
     for (Dataset *ds : {&qrpla1, &qrpla2, &qrpladep, &qrplapts, &qrecibo, &qplabono14, &qbasebono, &qlsenc, &qlslibro,
                         &qpers, &qhsalarial, &qlperactivo, &qperxdepto, &qperxpuesto, &qlcump, &qlperinactivo,
-                        &qcajaahorro, &qcajapla, &qing, &repmarcaje, &qdat}) {
+                        &qcajaahorro, &qcajapla, &qing, &repmarcaje, &qingrango, &qdat}) {
         ds->setReadOnly(true);
         if (m_datos.isConnected())
             ds->setDatabase(m_datos.c());
@@ -99,7 +99,8 @@ void Tdr1::show(Dataset &query, const QVariantMap &params, const QString &templa
         {"ListaCumpleaneros", &qlcump},   {"PersonalInactivo", &qlperinactivo},
         {"CajaAhorro", &qcajaahorro},     {"CajaAhorroPlanilla", &qcajapla},
         {"RegistroDeIngresos1", &qing},
-        {"marcaje1", &repmarcaje},        {"datos", &qdat}};
+        {"marcaje1", &repmarcaje},        {"IngresosRangoHoras", &qingrango},
+        {"datos", &qdat}};
     for (const auto &[name, ds] : names)
         rpt.addDataset(QString::fromLatin1(name), ds);
     rpt.load(templatePath(templateFile));
@@ -164,14 +165,4 @@ void Tdr1::print_Recibo1(int idpla, int primero, int ultimo)
          QStringLiteral("recibo1.xml"), QStringLiteral("Recibos de pago"));
 }
 
-// The attendance reports get their templates with their windows; their queries are ready above.
 
-void Tdr1::print_registro_ingresos(int, const QDateTime &hasta, const QDateTime &desde)
-{
-    // The range shows in the company data of this report and of those after it.
-    FechaInicial = desde;
-    FechaFinal = hasta;
-    notYet();
-}
-
-void Tdr1::print_marcaje1(int, int, const QString &, bool, int, int) { notYet(); }

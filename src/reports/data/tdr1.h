@@ -69,6 +69,7 @@ public:
     Dataset qcajapla;      // "CajaAhorroPlanilla": that payroll's header, also when it has no deductions
     Dataset qing;        // "RegistroDeIngresos1"
     Dataset repmarcaje;  // "marcaje1"
+    Dataset qingrango;   // "IngresosRangoHoras": punches of one date between two times of the day
     // ---- company data ----
     Dataset qdat;        // "datos": table Datos plus FechaInicial and FechaFinal
 
@@ -108,6 +109,9 @@ public:
     void print_caja_ahorro(int idpla);
     void print_registro_ingresos(int codemp, const QDateTime &hasta, const QDateTime &desde);
     void print_marcaje1(int anio, int mes, const QString &filtro, bool filtrar, int minutoInicial, int minutoFinal);
+    // "Reporte de ingresos por rango de hora y fecha": every employee's punches of that date
+    // whose time lies between the two times, inclusive.
+    void print_ingresos_rango_horas(const QDate &fecha, const QTime &desde, const QTime &hasta);
 
     // Hands what rpt holds now to the presenter (reports that fill their own queries).
     void present(const QString &title);
