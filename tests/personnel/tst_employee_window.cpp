@@ -73,6 +73,7 @@ private slots:
     void clockRecordsByDateIncludeTheLastDay();
     void permitsByRangeAsksBothDates_data();
     void permitsByRangeAsksBothDates();
+    void punchRangeReportFromTheMenu();
     void februaryOfANonLeapYear();
 
 private:
@@ -679,6 +680,26 @@ void TestEmployeeWindow::permitsByRangeAsksBothDates()
     QCOMPARE(questions, acceptFirst ? 2 : 1);
     QCOMPARE(titles, acceptFirst && acceptSecond ? QStringList{QStringLiteral("Reporte de permisos de empleados")} : QStringList{});
     m_company->exec(QStringLiteral("DELETE FROM permisos"));
+}
+
+// The attendance module hands its time-range report to this menu at start-up.
+void TestEmployeeWindow::punchRangeReportFromTheMenu()
+{
+    TFPers *w = openWindow();
+    QVERIFY(w);
+    QString asked;
+    onModal([&asked](QWidget *modal) {
+        asked = modal->windowTitle();
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    QAction *item = nullptr;
+    for (QAction *a : w->reportsMenu()->actions())
+        if (a->text() == QLatin1String("Reporte de ingresos por rango de hora y fecha"))
+            item = a;
+    QVERIFY(item);
+    item->trigger();
+    QCOMPARE(asked, QStringLiteral("Selección de hora y fecha"));
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('|')));
 }
 
 QTEST_MAIN(TestEmployeeWindow)

@@ -2,6 +2,7 @@
 
 #include "app/kit/child_window.h"
 #include "app/kit/open_or_focus.h"
+#include "app/kit/punch_range_report.h"
 #include "controls/binders.h"
 #include "controls/date_range_picker.h"
 #include "controls/messages.h"
@@ -171,6 +172,8 @@ void TFPers::buildToolbar()
             [this] { Messages::guard([this] { EmployeeDocuments::prefabricatedFormat(this, shownEmployee()); }, this); });
     QAction *permitsByRange = m_reportsMenu->addAction(QStringLiteral("Reporte de Permisos por Rango de Fechas"));
     connect(permitsByRange, &QAction::triggered, this, [this] { Messages::guard([this] { pReportePermisosRango(); }, this); });
+    QAction *punchRange = m_reportsMenu->addAction(QStringLiteral("Reporte de ingresos por rango de hora y fecha"));
+    connect(punchRange, &QAction::triggered, this, [this] { Messages::guard([this] { runPunchRangeReport(this); }, this); });
     m_reports->setMenu(m_reportsMenu);
 
     ToolBarMdiBarra1->addSeparator();
