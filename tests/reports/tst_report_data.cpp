@@ -29,7 +29,6 @@ private slots:
     void bonusSheet();
     void bonusBase();
     void companyDataShowsTheLastRange();
-    void laterReportsAreNotAvailableYet();
     void templatesRender_data();
     void templatesRender();
     void aBadTemplateLeavesTheDataLoaded();
@@ -200,16 +199,6 @@ void TestReportData::companyDataShowsTheLastRange()
     m_dr1->print_planilla1(m_c->march);
     QCOMPARE(m_dr1->qdat.value(QStringLiteral("FechaInicial")).toDateTime(), from);
     QCOMPARE(m_dr1->qdat.value(QStringLiteral("FechaFinal")).toDateTime(), to);
-}
-
-void TestReportData::laterReportsAreNotAvailableYet()
-{
-    try {
-        m_dr1->print_marcaje1(2024, 3, QString(), false, 0, 1440);
-        QFAIL("printed");
-    } catch (const UserError &e) {
-        QCOMPARE(e.message(), QStringLiteral("Reporte no disponible todavía"));
-    }
 }
 
 void TestReportData::templatesRender_data()

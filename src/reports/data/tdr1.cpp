@@ -114,11 +114,6 @@ void Tdr1::present(const QString &title)
     m_presenter(*this, title);
 }
 
-void Tdr1::notYet() const
-{
-    throw UserError(QStringLiteral("Reporte no disponible todavía"));
-}
-
 void Tdr1::print_planilla1(int idpla)
 {
     show(qrpla1, {{QStringLiteral("idpla"), idpla}}, QStringLiteral("planillaf1.xml"), QStringLiteral("Planilla"));

@@ -134,7 +134,6 @@ private:
     void requireBookLines(int codemp, int anio, int detplaid = 0) const;
     // Reload of "datos", then the query with its parameters, then the template, then the presenter.
     void show(Dataset &query, const QVariantMap &params, const QString &templateFile, const QString &title);
-    [[noreturn]] void notYet() const;
 
     TDatos1 &m_datos;
     ReportTexts m_texts;
