@@ -7,7 +7,7 @@
 #include <QProgressBar>
 
 namespace {
-constexpr int kRepaintMs = 250;
+constexpr int kRepaintMs = 500;
 // What the program may spend on its other paint work at each repaint of the gauge.
 constexpr int kEventsMs = 10;
 }
