@@ -354,7 +354,7 @@ QWidget *TFPla::buildInclusionPanel()
 {
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("pnlIncluirBono14"));
-    panel->setFixedWidth(430);
+    panel->setFixedWidth(480);
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *title = new QLabel(QStringLiteral("PLANILLAS QUE SE INCLUYEN"));
