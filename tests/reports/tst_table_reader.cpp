@@ -88,6 +88,9 @@ void TestTableReader::refusals_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("words");
     QTest::newRow("missing") << m_dir.filePath(QStringLiteral("no_existe.xlsx")) << QStringLiteral("No existe el archivo");
+    QTest::newRow("missing csv") << m_dir.filePath(QStringLiteral("no_existe.csv")) << QStringLiteral("no existe.");
+    QTest::newRow("folder named csv") << m_dir.filePath(QStringLiteral("carpeta.csv"))
+                                      << QStringLiteral("es una carpeta, no un archivo");
     QTest::newRow("not a zip") << fixture("no_es_libro.xlsx") << QStringLiteral("no es un libro .xlsx");
     QTest::newRow("other kind") << fixture("libro_openpyxl.xlsx").replace(QStringLiteral(".xlsx"), QStringLiteral(".ods"))
                                 << QStringLiteral("no es .xlsx ni .csv");
@@ -97,6 +100,7 @@ void TestTableReader::refusals()
 {
     QFETCH(QString, path);
     QFETCH(QString, words);
+    QDir(m_dir.path()).mkdir(QStringLiteral("carpeta.csv"));
     try {
         readTableFile(path);
         QFAIL("read");

@@ -1,5 +1,6 @@
 #include "attendance/data/clock_file.h"
 
+#include "store/file_errors.h"
 #include "store/user_error.h"
 
 #include <QDir>
@@ -104,7 +105,7 @@ ClockSheet read(const QString &path)
                             .arg(QDir::toNativeSeparators(path)));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw UserError(QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw UserError(unreadableFileText(path));
     ClockSheet sheet = parse(normalise(decode(bytes)));
     sheet.sourcePath = path;
     return sheet;

@@ -1,5 +1,6 @@
 #include "reports/engine/table_reader.h"
 
+#include "store/file_errors.h"
 #include "store/user_error.h"
 
 #include <QDate>
@@ -37,7 +38,7 @@ public:
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw UserError(QStringLiteral("No se pudo leer el archivo %1: %2").arg(shown(path), file.errorString()));
+            throw UserError(unreadableFileText(path));
         m_bytes = file.readAll();
         // The end-of-directory record is within the last 64 KB (its comment is at most that long).
         qsizetype end = -1;
@@ -352,7 +353,7 @@ QList<QStringList> readCsv(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("No se pudo leer el archivo %1: %2").arg(shown(path), file.errorString()));
+        throw UserError(unreadableFileText(path));
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
