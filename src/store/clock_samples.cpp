@@ -1,3 +1,4 @@
+#include "store/file_errors.h"
 #include "store/clock_samples.h"
 
 #include "store/user_error.h"
@@ -119,8 +120,7 @@ QStringList write(const QString &folder)
         const QString path = dir.filePath(file.fileName);
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(file.content) != file.content.size())
-            throw UserError(QStringLiteral("No se pudo escribir el archivo %1: %2")
-                                .arg(QDir::toNativeSeparators(path), out.errorString()));
+            throw UserError(unwritableFileText(path), out.errorString());
         written.append(path);
     }
     return written;

@@ -99,7 +99,8 @@ ClockSheet read(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("No se pudo abrir el archivo %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw UserError(QStringLiteral("No se pudo abrir el archivo %1: %2").arg(QDir::toNativeSeparators(path), unreadableReason(path)),
+                        file.errorString());
     if (file.size() > largestFile)
         throw UserError(QStringLiteral("El archivo %1 es demasiado grande para ser una exportación de reloj (más de 512 MB).")
                             .arg(QDir::toNativeSeparators(path)));
@@ -125,7 +126,8 @@ QString writeWorkingCopy(const ClockSheet &sheet, const QString &folder)
     const QByteArray bytes = sheet.normalisedText.toUtf8();
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         throw UserError(QStringLiteral("No se pudo escribir la copia de trabajo %1: %2")
-                            .arg(QDir::toNativeSeparators(path), out.errorString()));
+                            .arg(QDir::toNativeSeparators(path), unwritableReason(path)),
+                        out.errorString());
     return path;
 }
 

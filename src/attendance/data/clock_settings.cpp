@@ -1,5 +1,6 @@
 #include "attendance/data/clock_settings.h"
 
+#include "store/file_errors.h"
 #include "store/user_error.h"
 
 #include <QDir>
@@ -56,7 +57,8 @@ void save(const QString &path, const ClockColumns &columns)
     const QByteArray bytes = text.toUtf8();
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text) || out.write(bytes) != bytes.size() || !out.commit())
         throw UserError(QStringLiteral("No se pudieron guardar las columnas del reloj en %1: %2")
-                            .arg(QDir::toNativeSeparators(path), out.errorString()));
+                            .arg(QDir::toNativeSeparators(path), unwritableReason(path)),
+                        out.errorString());
 }
 
 }

@@ -4,6 +4,7 @@
 #include "app/kit/utils/file_operations.h"
 #include "app/kit/utils/text_rules.h"
 #include "personnel/data/personnel_rules.h"
+#include "store/file_errors.h"
 #include "store/temporal.h"
 #include "store/user_error.h"
 
@@ -162,7 +163,7 @@ DocumentText readDocument(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("No se puede abrir el archivo \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw UserError(unreadableFileText(path), file.errorString());
     const QByteArray bytes = file.readAll();
     DocumentText document;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -186,7 +187,7 @@ void writeDocument(const QString &path, const DocumentText &document)
     }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        throw UserError(QStringLiteral("No se puede escribir el archivo \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw UserError(unwritableFileText(path), file.errorString());
 }
 
 void copyCompanionFolder(const QString &documentPath, const QString &targetFolder)

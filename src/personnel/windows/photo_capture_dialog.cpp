@@ -2,6 +2,7 @@
 
 #include "controls/messages.h"
 #include "personnel/windows/camera_window.h"
+#include "store/file_errors.h"
 #include "store/user_error.h"
 
 #include <QApplication>
@@ -208,7 +209,11 @@ void Tfcaptura::loadPicture(const QString &path)
     const QImage image = reader.read();
     if (image.isNull())
         throw UserError(QStringLiteral("No es posible leer la imagen «%1»: %2")
-                            .arg(QFileInfo(path).fileName(), reader.errorString()));
+                            .arg(QFileInfo(path).fileName(),
+                                 QFileInfo(path).isFile() && QFileInfo(path).isReadable()
+                                     ? QStringLiteral("no es una imagen que el programa pueda leer.")
+                                     : unreadableReason(path)),
+                        reader.errorString());
     takeSource(image);
 }
 

@@ -38,7 +38,7 @@ public:
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw UserError(unreadableFileText(path));
+            throw UserError(unreadableFileText(path), file.errorString());
         m_bytes = file.readAll();
         // The end-of-directory record is within the last 64 KB (its comment is at most that long).
         qsizetype end = -1;
@@ -353,7 +353,7 @@ QList<QStringList> readCsv(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw UserError(unreadableFileText(path));
+        throw UserError(unreadableFileText(path), file.errorString());
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
