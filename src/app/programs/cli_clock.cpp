@@ -55,47 +55,27 @@ struct Options {
 
 Options parse(const QStringList &arguments)
 {
-    static const QStringList withValue{
-        QStringLiteral("--codigo"),   QStringLiteral("--fecha"),   QStringLiteral("--hora"),     QStringLiteral("--reloj"),
-        QStringLiteral("--evento"),   QStringLiteral("--anio"),    QStringLiteral("--mes"),      QStringLiteral("--desde"),
-        QStringLiteral("--hasta"),    QStringLiteral("--depto"),   QStringLiteral("--csv"),      QStringLiteral("--pdf"),
-        QStringLiteral("--servidor"), QStringLiteral("--puerto"),  QStringLiteral("--base"),     QStringLiteral("--usuario"),
-        QStringLiteral("--clave-archivo")};
-    static const QStringList switches{QStringLiteral("--sin-reloj"), QStringLiteral("--sin-evento")};
+    const CliSession::Arguments parsed = CliSession::parse(
+        arguments,
+        QStringList{QStringLiteral("--codigo"), QStringLiteral("--fecha"), QStringLiteral("--hora"), QStringLiteral("--reloj"),
+                    QStringLiteral("--evento"), QStringLiteral("--anio"), QStringLiteral("--mes"), QStringLiteral("--desde"),
+                    QStringLiteral("--hasta"), QStringLiteral("--depto"), QStringLiteral("--csv"), QStringLiteral("--pdf")}
+            + CliSession::connectionOptions(),
+        {QStringLiteral("--sin-reloj"), QStringLiteral("--sin-evento")}, QStringLiteral("reloj"));
     Options o;
-    for (int i = 0; i < arguments.size(); ++i) {
-        QString a = arguments[i];
-        if (a == u"--help" || a == u"-h" || a == u"ayuda") {
-            o.command = QStringLiteral("--help");
-            return o;
-        }
-        if (!a.startsWith(QLatin1String("--"))) {
-            if (o.command.isEmpty())
-                o.command = a;
-            else if (o.command == u"importar" && o.file.isEmpty())
-                o.file = a;
-            else
-                throw UsageError(QStringLiteral("Argumento inesperado: %1 (vea pagora-cli reloj --help).").arg(a));
-            continue;
-        }
-        if (switches.contains(a)) {
-            o.values.insert(a, QString());
-            continue;
-        }
-        QString value;
-        const qsizetype equals = a.indexOf(u'=');
-        if (equals > 0) {
-            value = a.mid(equals + 1);
-            a = a.left(equals);
-        } else {
-            if (i + 1 >= arguments.size())
-                throw UsageError(QStringLiteral("Falta el valor de la opción %1.").arg(a));
-            value = arguments[++i];
-        }
-        if (!withValue.contains(a))
-            throw UsageError(QStringLiteral("Opción desconocida: %1 (vea pagora-cli reloj --help).").arg(a));
-        o.values.insert(a, value);
+    if (parsed.help || parsed.positional.value(0) == u"ayuda") {
+        o.command = QStringLiteral("--help");
+        return o;
     }
+    o.command = parsed.positional.value(0);
+    if (o.command == u"importar")
+        o.file = parsed.positional.value(1);
+    if (parsed.positional.size() > (o.command == u"importar" ? 2 : 1))
+        throw UsageError(QStringLiteral("Argumento inesperado: %1 (vea pagora-cli reloj --help).")
+                             .arg(parsed.positional.constLast()));
+    o.values = parsed.values;
+    for (const QString &flag : parsed.flags)
+        o.values.insert(flag, QString());
     if (o.command != u"importar" && o.command != u"mes")
         throw UsageError(QStringLiteral("Indique importar o mes (vea pagora-cli reloj --help)."));
     if (o.command == u"importar" && o.file.isEmpty())
