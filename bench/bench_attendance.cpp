@@ -5,6 +5,7 @@
 // employee codes into a copy of the punch table; then the month grid of 60,000 punches and
 // its department filter.
 //   bench_attendance [EMPLOYEES]   (a smaller count for a profiler run)
+#include "bench_common.h"
 #include "attendance/windows/attendance_report_window.h"
 #include "attendance/windows/clock_import_window.h"
 #include "grid/dbgrid7.h"
@@ -34,17 +35,6 @@ namespace {
 constexpr int departments = 20;
 // Fifteen working days in November and ten in December: November holds 60 % of the punches.
 const QDate firstDay(2026, 11, 1);
-
-void figure(const char *name, double value, const char *unit)
-{
-    std::printf("%s: %.2f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-double milliseconds(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 QList<QDate> workingDays()
 {
@@ -134,27 +124,11 @@ QByteArray resolvedLine(const Punch &p, int codemp, const QDate &loadDate)
 // The command-line client loading a file into the copy of the punch table.
 double loadDataMilliseconds(const ConnectionSettings &server, const QString &database, const QString &path)
 {
-    QProcess client;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MYSQL_PWD"), server.password);
-    client.setProcessEnvironment(env);
-    client.setStandardOutputFile(QProcess::nullDevice());
     const QByteArray sql = QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE regingresos_carga FIELDS TERMINATED BY ','"
                                           " (Fecha, Dia, Mes, Anio, Hora, H, M, S, CodEmp, Maquina, Evento, FeIngreso, hmin);\n")
                                .arg(path)
                                .toUtf8();
-    QElapsedTimer t;
-    t.start();
-    client.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("--local-infile=1"),
-                                             QStringLiteral("-h"), server.host, QStringLiteral("-P"),
-                                             QString::number(server.port), QStringLiteral("-u"), server.user, database});
-    client.write(sql);
-    client.closeWriteChannel();
-    client.waitForFinished(-1);
-    const double ms = milliseconds(t);
-    if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
-        throw UserError(QStringLiteral("mariadb: ") + QString::fromLocal8Bit(client.readAllStandardError()));
-    return ms;
+    return mariadbClientMilliseconds(server, database, sql, {QStringLiteral("--local-infile=1")});
 }
 
 void run(int employees)

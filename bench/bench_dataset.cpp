@@ -1,5 +1,6 @@
 // Opening, filtering, sorting and totalling a 100,000-row, 40-column employee-like table
 // through Dataset, against the command-line client reading the same rows.
+#include "bench_common.h"
 #include "store/dataset.h"
 #include "store/db_connection.h"
 #include "store/server_accounts.h"
@@ -27,12 +28,6 @@ qint64 residentBytes()
         return 0;
     const QList<QByteArray> parts = f.readAll().split(' ');
     return parts.size() > 1 ? parts[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-}
-
-void figure(const char *name, double value, const char *unit)
-{
-    std::printf("%s: %.2f %s\n", name, value, unit);
-    std::fflush(stdout);
 }
 
 // The 40 columns: key, 9 integers, 10 amounts, 14 texts, 6 dates and date-times.

@@ -2,6 +2,7 @@
 // filtered view ready (text prefix, numeric range), three totals, copy of every row, the
 // .xlsx, peak memory. The last line compares the dataset's filter evaluation of a numeric
 // range with a plain loop testing the same condition on the same values.
+#include "bench_common.h"
 #include "recording_messages.h"
 #include "grid/dbgrid7.h"
 #include "grid/filter_edit.h"
@@ -27,19 +28,6 @@
 namespace {
 
 constexpr int rows = 100000;
-
-void figure(const char *name, double value, const char *unit)
-{
-    std::printf("%s: %.2f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;   // kilobytes on Linux
-}
 
 // Employee-like rows computed by the server from its number sequence.
 QString selectRows()

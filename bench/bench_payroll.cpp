@@ -5,6 +5,7 @@
 // `pagora-cli planilla lineas` call on a payroll of 150 lines, sign-in included, beside the
 // cost of the password hash alone.
 //   bench_payroll [EMPLOYEES]   (a smaller count for a profiler run)
+#include "bench_common.h"
 #include "payroll/data/payroll_data.h"
 #include "payroll/data/payroll_operations.h"
 #include "payroll/windows/payroll_window.h"
@@ -34,12 +35,6 @@
 namespace {
 
 constexpr int departments = 20;
-
-void figure(const char *name, double value, const char *unit)
-{
-    std::printf("%s: %.2f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
 
 // Departments, one position each, and the employees spread over them, all working.
 void fillCompany(TestCompany &company, int employees)
@@ -144,28 +139,7 @@ double rowByRowMilliseconds(const QSqlDatabase &db, int fromPayroll, int toPayro
 // environment, never on the command line.
 double clientMilliseconds(const ConnectionSettings &server, const QString &database, const QByteArray &sql)
 {
-    QProcess client;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MYSQL_PWD"), server.password);
-    client.setProcessEnvironment(env);
-    client.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    client.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("-h"), server.host,
-                                             QStringLiteral("-P"), QString::number(server.port), QStringLiteral("-u"),
-                                             server.user, database});
-    client.write(sql);
-    client.closeWriteChannel();
-    client.waitForFinished(-1);
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
-        throw UserError(QStringLiteral("mariadb: ") + QString::fromLocal8Bit(client.readAllStandardError()));
-    return ms;
-}
-
-double milliseconds(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
+    return mariadbClientMilliseconds(server, database, sql);
 }
 
 // One pagora-cli call signed in as ADMIN; its standard output, or a UserError with its

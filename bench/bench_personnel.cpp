@@ -2,6 +2,7 @@
 // window, opening the search dialog, filtering its list by a name prefix typed key by key,
 // and moving through 100 employees one after another; then the import of as many rows from CSV.
 //   bench_personnel [EMPLOYEES]
+#include "bench_common.h"
 #include "personnel/import_step.h"
 
 #include "grid/dbgrid7.h"
@@ -23,17 +24,6 @@
 namespace {
 
 constexpr int departments = 20;
-
-void figure(const char *name, double value, const char *unit)
-{
-    std::printf("%s: %.2f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-double milliseconds(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 // Lets the window paint and its posted work run, as the event loop does between two clicks.
 void settle()

@@ -3,6 +3,7 @@
 // rules and frames at the same positions with the same fonts onto a QPdfWriter: the ratio
 // is the engine's cost over that floor.
 //   bench_reports [LINES]
+#include "bench_common.h"
 #include "data_startup.h"
 #include "report_floor.h"
 #include "reports/data/tdr1.h"
@@ -25,19 +26,6 @@
 #include <cstdio>
 
 namespace {
-
-void figure(const char *name, double value, const char *unit)
-{
-    std::printf("%s: %.2f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 void fillCompany(TestCompany &company, int lines)
 {

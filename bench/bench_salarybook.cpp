@@ -3,6 +3,7 @@
 // book for the year in one PDF. Beside the last, a plain QPainter loop that draws the same
 // strings and rules at the same positions: the ratio is the engine's cost over that floor.
 //   bench_salarybook [EMPLOYEES]
+#include "bench_common.h"
 #include "data_startup.h"
 #include "report_floor.h"
 #include "reports/data/salary_book.h"
@@ -20,12 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-void figure(const char *name, double value, const char *unit)
-{
-    std::printf("%s: %.2f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
 
 void fillCompany(TestCompany &company, int employees)
 {

@@ -1,3 +1,4 @@
+#include "../bench_common.h"
 #include "personnel/import_step.h"
 
 #include "store/user_error.h"
@@ -12,11 +13,6 @@
 #include <cstdio>
 
 namespace {
-
-double milliseconds(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 // The same employees as file rows and as SQL values; names differ so no two rows are alike.
 struct Staff {
@@ -50,23 +46,7 @@ Staff staff(int rows, int depto, int puesto)
 
 double clientMilliseconds(const TestCompany &company, const QByteArray &sql)
 {
-    const ConnectionSettings server = company.settings();
-    QProcess client;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MYSQL_PWD"), server.password);
-    client.setProcessEnvironment(env);
-    client.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    client.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("-h"), server.host, QStringLiteral("-P"),
-                                             QString::number(server.port), QStringLiteral("-u"), server.user, company.name()});
-    client.write(sql);
-    client.closeWriteChannel();
-    client.waitForFinished(-1);
-    const double ms = milliseconds(t);
-    if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
-        throw UserError(QStringLiteral("mariadb: ") + QString::fromLocal8Bit(client.readAllStandardError()));
-    return ms;
+    return mariadbClientMilliseconds(company.settings(), company.name(), sql);
 }
 
 double importMilliseconds(const TestCompany &company, const QString &file)
