@@ -210,9 +210,7 @@ void AttendanceReportWindow::pReporte()
 {
     const int start = AttendanceQueries::minuteOfDay(m_start->text(), QStringLiteral("la hora inicial"));
     const int end = AttendanceQueries::minuteOfDay(m_end->text(), QStringLiteral("la hora final"));
-    if (!dr1)
-        throw UserError(QStringLiteral("No hay conexión con la base de datos ..."));
-    dr1->print_marcaje1(m_year->value(), m_monthBox->value(), m_month.filter(), m_month.isFiltered(), start, end);
+    reportModule().print_marcaje1(m_year->value(), m_monthBox->value(), m_month.filter(), m_month.isFiltered(), start, end);
 }
 
 void AttendanceReportWindow::pCopiar()

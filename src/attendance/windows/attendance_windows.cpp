@@ -29,9 +29,7 @@ void timeRangeReport(QWidget *parent)
     TimeRangeDialog dialog(parent ? parent : hostWidget());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!dr1)
-        throw UserError(QStringLiteral("No hay conexión con la base de datos ..."));
-    dr1->print_ingresos_rango_horas(dialog.date(), dialog.from(), dialog.to());
+    reportModule().print_ingresos_rango_horas(dialog.date(), dialog.from(), dialog.to());
 }
 
 }

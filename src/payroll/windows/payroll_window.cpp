@@ -300,9 +300,7 @@ void TFPla::pImprimir(PrintAction action)
     if (action == PrintSalaryBookHeader) {
         if (!m_payroll.isPayrollLoaded() || !lines.isOpen() || lines.isEmpty())
             throw UserError(PayrollTexts::noCurrentLine);
-        if (!dr1)
-            throw UserError(QStringLiteral("Reporte no disponible todavía"));
-        dr1->print_LibroSalariosEncabezado(lines.value(QStringLiteral("PERSONAL")).toInt());
+        reportModule().print_LibroSalariosEncabezado(lines.value(QStringLiteral("PERSONAL")).toInt());
         return;
     }
     if (action <= PrintSelectedReceipt) {
@@ -313,27 +311,26 @@ void TFPla::pImprimir(PrintAction action)
     }
     if (action == PrintBono14Base)
         PayrollOps::checkBono14BasePrint(m_payroll);
-    if (!dr1)
-        throw UserError(QStringLiteral("Reporte no disponible todavía"));
+    Tdr1 &reports = reportModule();
     const int idpla = m_payroll.payrollId();
     switch (action) {
-    case PrintFormat1: dr1->print_planilla1(idpla); break;
-    case PrintFormat2: dr1->print_planilla2(idpla); break;
-    case PrintFormat3: dr1->print_planilla3(idpla); break;
-    case PrintByDepartment: dr1->print_planillaDep(idpla); break;
-    case PrintByPosition: dr1->print_planillaPts(idpla); break;
-    case PrintAllReceipts: dr1->print_Recibo1(idpla, 0, std::numeric_limits<int>::max()); break;
+    case PrintFormat1: reports.print_planilla1(idpla); break;
+    case PrintFormat2: reports.print_planilla2(idpla); break;
+    case PrintFormat3: reports.print_planilla3(idpla); break;
+    case PrintByDepartment: reports.print_planillaDep(idpla); break;
+    case PrintByPosition: reports.print_planillaPts(idpla); break;
+    case PrintAllReceipts: reports.print_Recibo1(idpla, 0, std::numeric_limits<int>::max()); break;
     case PrintSelectedReceipt: {
         const int line = lines.value(QStringLiteral("DETPLAID")).toInt();
-        dr1->print_Recibo1(idpla, line, line);
+        reports.print_Recibo1(idpla, line, line);
         break;
     }
     case PrintBono14Base:
-        dr1->print_base_caculo_bono14(idpla, m_payroll.Pla.value(QStringLiteral("Anio")).toInt(),
+        reports.print_base_caculo_bono14(idpla, m_payroll.Pla.value(QStringLiteral("Anio")).toInt(),
                                       m_payroll.bonusPeriodStart(), m_payroll.bonusPeriodEnd());
         break;
-    case PrintBono14: dr1->print_planilla_bono14(idpla); break;
-    case PrintSavingsFund: dr1->print_caja_ahorro(idpla); break;
+    case PrintBono14: reports.print_planilla_bono14(idpla); break;
+    case PrintSavingsFund: reports.print_caja_ahorro(idpla); break;
     case PrintSalaryBook:
     case PrintSalaryBookHeader: break;
     }
@@ -342,8 +339,7 @@ void TFPla::pImprimir(PrintAction action)
 void TFPla::pImprimirLibro()
 {
     m_payroll.requirePayroll();
-    if (!dr1)
-        throw UserError(QStringLiteral("Reporte no disponible todavía"));
+    Tdr1 &reports = reportModule();
     Dataset &lines = m_payroll.DPla;
     const int year = m_payroll.Pla.value(QStringLiteral("Anio")).toInt();
     const int kept = lines.row();
@@ -359,7 +355,7 @@ void TFPla::pImprimirLibro()
         // The worker's rows are numbered first, so that a line never numbered has its row too.
         const int codemp = lines.value(QStringLiteral("PERSONAL")).toInt();
         SalaryBook::numberLines(m_payroll.Pla.database(), codemp, year);
-        dr1->print_LibroSalariosLineaPlanilla(codemp, year, lines.value(QStringLiteral("DETPLAID")).toInt());
+        reports.print_LibroSalariosLineaPlanilla(codemp, year, lines.value(QStringLiteral("DETPLAID")).toInt());
     }
     if (kept >= 0 && kept < lines.recordCount())
         lines.moveTo(kept);

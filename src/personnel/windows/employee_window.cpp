@@ -433,8 +433,7 @@ void TFPers::runReport(const std::function<void()> &print)
 {
     Messages::guard(
         [&print] {
-            if (!dr1)
-                throw UserError(QStringLiteral("No hay conexión con la base de datos ..."));
+            reportModule();   // refuses while no company is connected
             print();
         },
         this);

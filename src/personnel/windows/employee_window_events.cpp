@@ -187,9 +187,7 @@ void TFPers::pCargarPermisos()
 
 void TFPers::pReporteEventos()
 {
-    if (!dr1)
-        throw UserError(QStringLiteral("No hay conexión con la base de datos ..."));
-    PermitReports::printEmployeeEvents(*dr1, shownEmployee(), m_permitsFrom->date(), m_permitsTo->date());
+    PermitReports::printEmployeeEvents(reportModule(), shownEmployee(), m_permitsFrom->date(), m_permitsTo->date());
 }
 
 void TFPers::pReportePermisosRango()
@@ -200,9 +198,7 @@ void TFPers::pReportePermisosRango()
     const std::optional<QDate> to = DateQuestionDialog::ask(this, QStringLiteral("Fecha final"), *from);
     if (!to)
         return;
-    if (!dr1)
-        throw UserError(QStringLiteral("No hay conexión con la base de datos ..."));
-    PermitReports::printByDateRange(*dr1, *from, *to);
+    PermitReports::printByDateRange(reportModule(), *from, *to);
 }
 
 QWidget *TFPers::buildClockByDatePage()
@@ -257,9 +253,7 @@ void TFPers::pCargarIngresosPorFecha(const QDate &from, const QDate &to)
 
 void TFPers::pReporteIngresos()
 {
-    if (!dr1)
-        throw UserError(QStringLiteral("No hay conexión con la base de datos ..."));
-    dr1->print_registro_ingresos(shownEmployee(), m_clockRange->fechaFinal().startOfDay(),
+    reportModule().print_registro_ingresos(shownEmployee(), m_clockRange->fechaFinal().startOfDay(),
                                  m_clockRange->fechaInicial().startOfDay());
 }
 

@@ -42,13 +42,6 @@ TDatos1 &datos()
     return *Datos1;
 }
 
-Tdr1 &reports()
-{
-    if (!dr1)
-        throw UserError(QStringLiteral("Reporte no disponible todavía"));
-    return *dr1;
-}
-
 // The employee grid's colours and its drop-downs: "Género" picks M or F, the position and
 // department names pick from their lists and set the code column beside them.
 class EmployeeGridCells : public SelectionGridColors {
@@ -427,7 +420,7 @@ void Tfperedit1::pNacionalidadLote()
 void Tfperedit1::pEncabezado()
 {
     requireEmployee();
-    reports().print_LibroSalariosEncabezado(currentEmployee());
+    reportModule().print_LibroSalariosEncabezado(currentEmployee());
 }
 
 void Tfperedit1::pActualizar()
@@ -444,15 +437,15 @@ void Tfperedit1::pLibro(bool withHeader)
 {
     pActualizar();
     if (withHeader)
-        reports().print_LibroSalariosCompleto(currentEmployee(), m_year->value(), kAllLines, 0);
+        reportModule().print_LibroSalariosCompleto(currentEmployee(), m_year->value(), kAllLines, 0);
     else
-        reports().print_LibroSalariosContenido(currentEmployee(), m_year->value(), kAllLines, 0);
+        reportModule().print_LibroSalariosContenido(currentEmployee(), m_year->value(), kAllLines, 0);
 }
 
 void Tfperedit1::pLinea()
 {
     pActualizar();
-    reports().print_LibroSalariosLinea(currentEmployee(), m_year->value(), qlineas.value(QStringLiteral("DETPLAID")).toInt());
+    reportModule().print_LibroSalariosLinea(currentEmployee(), m_year->value(), qlineas.value(QStringLiteral("DETPLAID")).toInt());
 }
 
 void Tfperedit1::pSelMeses()
@@ -461,7 +454,7 @@ void Tfperedit1::pSelMeses()
     QString months;
     if (!tFrmMsgListaMeses::pick(&months, this))
         return;
-    reports().print_LibroSalariosMeses(currentEmployee(), m_year->value(), months);
+    reportModule().print_LibroSalariosMeses(currentEmployee(), m_year->value(), months);
 }
 
 void Tfperedit1::pDepto()

@@ -7,6 +7,13 @@
 
 Tdr1 *dr1 = nullptr;
 
+Tdr1 &reportModule()
+{
+    if (!dr1)
+        throw UserError(QStringLiteral("No hay conexión con la base de datos ..."));
+    return *dr1;
+}
+
 namespace {
 
 Tdr1::Presenter &defaultPresenter()

@@ -15,6 +15,9 @@ class Tdr1;
 // The report data module of the session: set when it is created (at the first company
 // connection), null again once it is destroyed.
 extern Tdr1 *dr1;
+// The session's report module, for the windows' print commands; refuses while no company is
+// connected (the module lives with the connection).
+Tdr1 &reportModule();
 
 // What the reports take from the program's utility routines: the amount in words of the
 // receipts and the Spanish month names ("Enero" ... "Diciembre").
