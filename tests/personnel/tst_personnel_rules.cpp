@@ -41,6 +41,8 @@ private slots:
     void saveTrimsNamesAndRebuildsFullName();
     void saveRefusalsInOrder_data();
     void saveRefusalsInOrder();
+    void negativePayRefused_data();
+    void negativePayRefused();
     void newEmployeeRowDefaults();
     void savedEmployeeIsAnnounced();
 
@@ -208,6 +210,31 @@ void TestPersonnelRules::saveRefusalsInOrder()
     QCOMPARE(pers.state(), Dataset::Edit);
     QCOMPARE(column("pers", "Sueldos", "CODEMP", code).toDouble(), 3000.0);
     QCOMPARE(column("pers", "nombres", "CODEMP", code).toString(), QStringLiteral("Pérez López, Ana María"));
+}
+
+void TestPersonnelRules::negativePayRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    for (const char *field : {"Sueldos", "Bonificacion", "otBonificacion", "DescLey", "caja_ahorro", "PerBase", "PerTrab"})
+        QTest::newRow(field) << QString::fromLatin1(field);
+}
+
+// A payroll line refuses negative pay and days: the card refuses them before they are stored,
+// not at the next generation.
+void TestPersonnelRules::negativePayRefused()
+{
+    QFETCH(QString, field);
+    const int code = m_company->addEmployee();
+    show(code);
+    Dataset &pers = m_data->Pers;
+    const QVariant before = column("pers", field, "CODEMP", code);
+    pers.edit();
+    pers.setValue(field, -5);
+    const QString refusal = refusalOf([&] { pers.post(); });
+    QVERIFY2(refusal.endsWith(QStringLiteral("no puede ser negativo ...")), qPrintable(refusal));
+    QCOMPARE(pers.state(), Dataset::Edit);
+    QCOMPARE(column("pers", field, "CODEMP", code), before);
+    pers.cancel();
 }
 
 void TestPersonnelRules::newEmployeeRowDefaults()

@@ -52,6 +52,7 @@ void setUp(Dataset &list, TDatos1 &data)
         ds.setValue(QStringLiteral("nombres"), PersonnelRules::fullName(surnames, givenNames));
         const bool female = ds.field(QStringLiteral("Genero")).asString().toUpper() == QLatin1String("F");
         ds.setValue(QStringLiteral("Genero"), female ? QStringLiteral("F") : QStringLiteral("M"));
+        PersonnelRules::refuseNegativePay(ds);
     });
     list.on(Dataset::BeforeDelete, [&data](Dataset &ds) {
         data.DetPermiso(rightPersonnel, true);

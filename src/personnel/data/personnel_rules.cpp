@@ -74,6 +74,7 @@ void installEmployee(TDatos1 &data)
             throw UserError(PersonnelRules::missingBossPositionRefusal());
         if (unset(ds, QStringLiteral("DEPTO")))
             throw UserError(PersonnelRules::missingDepartmentRefusal());
+        PersonnelRules::refuseNegativePay(ds);
     });
 
     pers.on(Dataset::BeforeDelete, [&data](Dataset &ds) {
@@ -178,6 +179,15 @@ bool ageInYears(const QDate &birth, const QDate &today, int *years)
         return false;
     *years = int(std::trunc(double(birth.daysTo(today)) / 365.25));
     return true;
+}
+
+void refuseNegativePay(const Dataset &employee)
+{
+    for (const char *name : {"Sueldos", "Bonificacion", "otBonificacion", "DescLey", "caja_ahorro", "PerBase", "PerTrab"}) {
+        const int f = employee.fieldIndex(QLatin1String(name));
+        if (f >= 0 && employee.value(f).toDouble() < 0)
+            throw UserError(QStringLiteral("«%1» no puede ser negativo ...").arg(employee.fieldInfo(f).messageName()));
+    }
 }
 
 void refuseDeletingEmployeeInUse(TDatos1 &data, int codemp)

@@ -8,6 +8,8 @@ class TDatos1;
 // attributions and document formats obeys: rights checks, defaults of new rows, clean-up
 // and validation before a save, refusals to delete rows still in use, and the calculated
 // fields of the employee record. They are handlers on the shared datasets of TDatos1.
+class Dataset;
+
 namespace PersonnelRules {
 
 // Adds the handlers to the datasets of `data`; a second call on the same module does nothing.
@@ -19,6 +21,10 @@ bool ageInYears(const QDate &birth, const QDate &today, int *years);
 
 // An employee with payroll lines cannot be deleted: refuses with employeeInUseRefusal().
 void refuseDeletingEmployeeInUse(TDatos1 &data, int codemp);
+
+// The pay and days a payroll line copies from the employee may not be negative: a line refuses
+// them, so a negative one saved here would only stop the next payroll generation midway.
+void refuseNegativePay(const Dataset &employee);
 
 // "Apellidos, Nombres" from the two trimmed parts.
 QString fullName(const QString &surnames, const QString &givenNames);
