@@ -4,6 +4,7 @@
 #include "store/dataset.h"
 #include "store/scoped_connection.h"
 #include "store/user_error.h"
+#include "store/work_lock.h"
 
 #include "test_company.h"
 #include "test_server.h"
@@ -37,6 +38,7 @@ private slots:
     void secondImportStoresNothing_data();
     void secondImportStoresNothing();
     void identicalRowsInOneFileStoredOnce();
+    void oneTransferAtATime();
     void readingErrorKeepsTheRowsBefore_data();
     void readingErrorKeepsTheRowsBefore();
     void stopKeepsTheStoredRows();
@@ -188,6 +190,28 @@ void TestClockImport::secondImportStoresNothing()
     QCOMPARE(punchCount(), 3);
     QVERIFY(second.log().contains(
         QStringLiteral("CodReloj: 42- Cod. Persona: %1 -  YA FUE INGRESADO   HORA: 07:00:00 - FECHA: 02/11/2026").arg(m_ana)));
+}
+
+// Two transfers at once would each find the other's punches not yet stored: the second waits.
+void TestClockImport::oneTransferAtATime()
+{
+    const ClockSheet sheet = sheetOf(QStringLiteral("R1,42,1,02/11/2026,07:00:00\r\n"));
+    {
+        ScopedConnection other(m_company->settings(), QStringLiteral("other_workstation"));
+        const WorkLock held(other.db(), QStringLiteral("reloj:carga"), QStringLiteral("ANA"), QStringLiteral("%1"));
+        ClockImport import = importer();
+        try {
+            import.run(sheet);
+            QFAIL("transferred");
+        } catch (const UserError &e) {
+            QCOMPARE(e.message(),
+                     QStringLiteral("Otro usuario está cargando registros de reloj (ANA). Intente de nuevo cuando termine."));
+        }
+        QCOMPARE(punchCount(), 0);
+    }
+    ClockImport import = importer();
+    import.run(sheet);
+    QCOMPARE(punchCount(), 1);
 }
 
 void TestClockImport::identicalRowsInOneFileStoredOnce()

@@ -105,6 +105,7 @@ int import(const Options &o)
     const ClockSheet sheet = ClockFile::read(o.file);
     TDatos1 &datos = signIn(o.values, 9);
     ClockImport importer(datos.c(), columns);
+    importer.setUserCode(datos.SEG.isOpen() ? datos.SEG.value(QStringLiteral("CODEMP")).toString() : QString());
     try {
         importer.run(sheet);
     } catch (const UserError &) {

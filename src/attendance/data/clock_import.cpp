@@ -4,6 +4,7 @@
 #include "store/db_connection.h"
 #include "store/sql_params.h"
 #include "store/user_error.h"
+#include "store/work_lock.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -242,6 +243,8 @@ void ClockImport::run(const ClockSheet &sheet, const Step &step)
     if (m_columns.useEvent)
         checkColumn(m_columns.event, QStringLiteral("Evento"));
 
+    const WorkLock lock(m_db, QStringLiteral("reloj:carga"), m_userCode,
+                        QStringLiteral("Otro usuario está cargando registros de reloj (%1). Intente de nuevo cuando termine."));
     Private d(*this, sheet);
     d.readRows();
     d.loadEmployees();

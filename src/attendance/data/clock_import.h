@@ -33,8 +33,12 @@ public:
     void setLoadDate(const QDate &date) { m_loadDate = date; }
     // Rows per insert statement.
     void setBatchSize(int rows) { m_batchSize = rows; }
+    // The user a second workstation is told about while this transfer runs.
+    void setUserCode(const QString &code) { m_userCode = code; }
 
-    // Runs the transfer. Throws UserError on an empty sheet, a column the sheet lacks, a cell
+    // Runs the transfer, one workstation at a time: two transfers at once would each find the
+    // other's punches not yet stored and write them twice. Throws UserError while another runs,
+    // on an empty sheet, a column the sheet lacks, a cell
     // that cannot be read (naming row, column and text) or a failed write (saying how many rows
     // are stored); the logs and counts then hold what was done up to there.
     void run(const ClockSheet &sheet, const Step &step = {});
@@ -54,6 +58,7 @@ private:
     QSqlDatabase m_db;
     ClockColumns m_columns;
     QDate m_loadDate;
+    QString m_userCode;
     int m_batchSize = 250;
     Counts m_counts;
     bool m_stopped = false;

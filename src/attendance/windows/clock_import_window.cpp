@@ -255,6 +255,7 @@ void ClockImportWindow::pTrasladar()
     m_transferButton->setEnabled(false);
 
     ClockImport import(Datos1->c(), columns());
+    import.setUserCode(Datos1->SEG.isOpen() ? Datos1->SEG.value(QStringLiteral("CODEMP")).toString() : QString());
     QElapsedTimer sinceRepaint;
     sinceRepaint.start();
     auto finish = [&] {
