@@ -5,6 +5,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace {
 
@@ -23,6 +24,8 @@ QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QString &work)
     return q;
 }
 
+// Who holds the lock, from the note the holder writes just after taking it; empty while the
+// note is not written yet, once the lock is free again, or on a database without the table.
 QString holderOf(const QSqlDatabase &db, const QString &work)
 {
     try {
@@ -35,7 +38,7 @@ QString holderOf(const QSqlDatabase &db, const QString &work)
     } catch (const UserError &) {
         // A database not yet upgraded has no table of holders: the refusal names nobody.
     }
-    return QStringLiteral("desconocido");
+    return QString();
 }
 
 } // namespace
@@ -43,9 +46,18 @@ QString holderOf(const QSqlDatabase &db, const QString &work)
 WorkLock::WorkLock(const QSqlDatabase &db, const QString &work, const QString &userCode, const QString &refusal)
     : m_db(db), m_work(work)
 {
-    QSqlQuery q = run(db, QStringLiteral("SELECT GET_LOCK(%1, 0)").arg(QLatin1String(lockName)), work);
-    if (!q.next() || q.value(0).toInt() != 1)
-        throw UserError(refusal.arg(holderOf(db, work)));
+    // The holder writes its note just after taking the lock, and may end its work just after
+    // our try: a moment later either the note names it or the lock is free for us.
+    constexpr int attempts = 10;
+    for (int attempt = 1;; ++attempt) {
+        QSqlQuery q = run(db, QStringLiteral("SELECT GET_LOCK(%1, 0)").arg(QLatin1String(lockName)), work);
+        if (q.next() && q.value(0).toInt() == 1)
+            break;
+        const QString holder = holderOf(db, work);
+        if (!holder.isEmpty() || attempt == attempts)
+            throw UserError(refusal.arg(holder.isEmpty() ? QStringLiteral("desconocido") : holder));
+        QThread::msleep(20);
+    }
     try {
         QSqlQuery note(db);
         note.prepare(QStringLiteral("REPLACE INTO bloqueos (nombre, usuario, conexion, desde) "
