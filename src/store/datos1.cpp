@@ -1,5 +1,6 @@
 #include "store/datos1.h"
 
+#include "store/employee_query.h"
 #include "store/password_hash.h"
 #include "store/user_error.h"
 
@@ -44,13 +45,7 @@ TDatos1::TDatos1(QObject *parent)
             ds.setValue(f, PasswordHash::hash(password.asString()));
     });
 
-    Pers.setSql(QStringLiteral(
-        "SELECT pers.*, pto.Puesto AS bPuesto, jefe.Puesto AS bPtsJefe, dep.Departamento AS bDepto "
-        "FROM pers "
-        "LEFT JOIN pts pto ON pto.PTOID = pers.PUESTO "
-        "LEFT JOIN pts jefe ON jefe.PTOID = pers.PUESTOJEFE "
-        "LEFT JOIN deptos dep ON dep.DEPTOID = pers.DEPTO "
-        "WHERE pers.CODEMP = :codemp"));
+    Pers.setSql(employeeQuery(QStringLiteral("pers.*"), QStringLiteral("WHERE pers.CODEMP = :codemp")));
     Pers.setUpdateTable(QStringLiteral("pers"), {QStringLiteral("CODEMP")});
     Pers.setUpdateMode(Dataset::UpdateMode::AllColumns);
     Pers.addCalcField(QStringLiteral("NomCompleto"), FieldType::String, 125);

@@ -2,6 +2,7 @@
 
 #include "store/amount_reader.h"
 #include "store/datos1.h"
+#include "store/employee_query.h"
 #include "store/temporal.h"
 #include "store/user_error.h"
 
@@ -63,16 +64,6 @@ private:
     QHash<QString, int> m_byName;
 };
 
-bool exists(const QSqlDatabase &db, int codemp)
-{
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT 1 FROM pers WHERE CODEMP = :codemp"));
-    q.bindValue(QStringLiteral(":codemp"), codemp);
-    if (!q.exec())
-        throw UserError(q.lastError().text());
-    return q.next();
-}
-
 QVariant typedValue(const FieldInfo &field, const QString &column, const QString &text)
 {
     switch (field.type) {
@@ -111,6 +102,296 @@ QVariant typedValue(const FieldInfo &field, const QString &column, const QString
     }
 }
 
+// The rows of one transaction. Many rows per commit keep a large import fast; a refused row
+// is taken out of it alone.
+constexpr int rowsPerTransaction = 250;
+
+// A column of the file and the employee field it fills.
+struct Target {
+    int column;
+    FieldInfo field;
+};
+
+// One row of the file, read and checked before anything is written.
+struct Row {
+    int line = 0;            // as the clerk counts in the file: the titles are line 1
+    bool creating = true;
+    int code = 0;            // the employee's: given, or made by the server function
+    QList<QPair<QString, QVariant>> values;
+};
+
+// What became of a row, told once its transaction is committed.
+struct Outcome {
+    enum Kind { Created, Updated, Refused };
+    int line = 0;
+    Kind kind = Refused;
+    QString why;
+};
+
+Outcome refusal(int line, const UserError &e)
+{
+    return {line, Outcome::Refused, QString(e.message()).replace(QLatin1Char('\n'), QLatin1Char(' '))};
+}
+
+// The server itself failed during a shared transaction (not a rule refusing a row): the
+// transaction is gone and its rows are written again one by one.
+class TransactionLost : public UserError {
+public:
+    using UserError::UserError;
+};
+
+// The shared employee dataset, lent to an import: it reads many employees at once, writes only
+// the columns a row changes and does not read each saved row back (pers has no triggers or
+// computed columns). It goes back to the card's query, closed, and to the card's way of
+// saving: every column, then the row read back.
+class BorrowedEmployees {
+public:
+    explicit BorrowedEmployees(Dataset &pers) : m_pers(pers), m_sql(pers.sql())
+    {
+        m_pers.close();
+        m_pers.setRefreshAfterPost(false);
+        m_pers.setUpdateMode(Dataset::UpdateMode::ChangedColumns);
+    }
+    ~BorrowedEmployees()
+    {
+        m_pers.close();
+        m_pers.setSql(m_sql);
+        m_pers.setRefreshAfterPost(true);
+        m_pers.setUpdateMode(Dataset::UpdateMode::AllColumns);
+    }
+    BorrowedEmployees(const BorrowedEmployees &) = delete;
+    BorrowedEmployees &operator=(const BorrowedEmployees &) = delete;
+
+private:
+    Dataset &m_pers;
+    QString m_sql;
+};
+
+class Importer {
+public:
+    Importer(TDatos1 &datos, bool update, const QStringList &titles, const std::function<void(const QString &)> &say)
+        : m_datos(datos), m_pers(datos.Pers), m_db(datos.c()), m_update(update), m_borrowed(m_pers),
+          m_departments(m_db, QStringLiteral("SELECT DEPTOID, Departamento FROM deptos"), QStringLiteral("el departamento")),
+          m_positions(m_db, QStringLiteral("SELECT PTOID, Puesto FROM pts"), QStringLiteral("el puesto"))
+    {
+        load({});
+        for (int c = 0; c < titles.size(); ++c) {
+            const QString title = titles[c].trimmed();
+            if (title.isEmpty())
+                continue;
+            if (title.compare(QLatin1String("CODEMP"), Qt::CaseInsensitive) == 0)
+                m_codeColumn = c;
+            if (skippedQuietly(title))
+                continue;
+            const int index = m_pers.fieldIndex(title);
+            if (index < 0) {
+                say(QStringLiteral("Columna «%1»: no es un dato del empleado; se ignora.").arg(title));
+                continue;
+            }
+            const FieldInfo &info = m_pers.fieldInfo(index);
+            if (info.calculated || info.readOnly)
+                continue;   // the card's names and computed values, read back on export
+            m_targets.append({c, info});
+        }
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT CODEMP FROM pers")))
+            throw UserError(q.lastError().text());
+        while (q.next())
+            m_known.insert(q.value(0).toInt());
+    }
+
+    Row read(const QStringList &cells, int line) const
+    {
+        Row row;
+        row.line = line;
+        const QString codeText = m_codeColumn >= 0 ? cells.value(m_codeColumn).trimmed() : QString();
+        if (!codeText.isEmpty()) {
+            AmountReader::Column c;
+            c.caption = QStringLiteral("CODEMP");
+            c.whole = true;
+            c.minimum = 1;
+            c.maximum = 2147483647;
+            const int code = AmountReader::read(codeText, c, QLocale::c()).toInt();
+            const bool known = m_known.contains(code);
+            if (m_update && !known)
+                throw UserError(QStringLiteral("No existe el empleado con código %1.").arg(code));
+            if (!m_update && known)
+                throw UserError(QStringLiteral("Ya existe el empleado con código %1 (use --actualizar para modificarlo).").arg(code));
+            if (m_update) {
+                row.creating = false;
+                row.code = code;
+            }
+        }
+        for (const Target &t : m_targets) {
+            const QString text = cells.value(t.column);
+            if (text.trimmed().isEmpty())
+                continue;
+            const QString upper = t.field.name.toUpper();
+            QVariant value;
+            if (upper == u"DEPTO")
+                value = m_departments.find(text);
+            else if (upper == u"PUESTO" || upper == u"PUESTOJEFE")
+                value = m_positions.find(text);
+            else
+                value = typedValue(t.field, t.field.name, text);
+            row.values.append({t.field.name, value});
+        }
+        return row;
+    }
+
+    // The rows in one transaction: the server function makes each new employee, one read
+    // brings them all into Pers, and each row is saved through Pers and its rules. A row the
+    // rules refuse is taken out again (its new employee deleted) and the others go on.
+    // Throws TransactionLost when the server failed: nothing of these rows stays.
+    QList<Outcome> writeTogether(QList<Row> &rows)
+    {
+        QList<Outcome> outcomes;
+        try {
+            Transaction transaction(m_db);
+            QList<Row *> made, created;
+            for (Row &row : rows) {
+                if (row.creating) {
+                    try {
+                        m_datos.DetPermiso(15, true);
+                    } catch (const UserError &e) {
+                        outcomes << refusal(row.line, e);
+                        continue;
+                    }
+                    created << &row;
+                }
+                made << &row;
+            }
+            const QList<int> codes = create(int(created.size()));
+            for (qsizetype i = 0; i < created.size(); ++i)
+                created[i]->code = codes[i];
+            load(made);
+            for (Row *row : std::as_const(made)) {
+                try {
+                    save(*row);
+                    outcomes << Outcome{row->line, row->creating ? Outcome::Created : Outcome::Updated, QString()};
+                } catch (const UserError &e) {
+                    outcomes << refusal(row->line, e);
+                    if (row->creating)
+                        drop(row->code);
+                    requireTransaction();
+                }
+            }
+            transaction.commit();
+        } catch (const UserError &e) {
+            throw TransactionLost(e.message(), e.details());
+        }
+        for (const Row &row : std::as_const(rows))
+            if (row.creating && row.code > 0)
+                m_known.insert(row.code);
+        return outcomes;
+    }
+
+    // One row in a transaction of its own: a refusal rolls back all of it.
+    Outcome writeAlone(Row &row)
+    {
+        try {
+            Transaction transaction(m_db);
+            if (row.creating) {
+                m_datos.DetPermiso(15, true);
+                row.code = create();
+            }
+            load({&row});
+            save(row);
+            transaction.commit();
+            if (row.creating)
+                m_known.insert(row.code);
+            return {row.line, row.creating ? Outcome::Created : Outcome::Updated, QString()};
+        } catch (const UserError &e) {
+            return refusal(row.line, e);
+        }
+    }
+
+private:
+    // The server function once per new employee, all in one statement.
+    QList<int> create(int count)
+    {
+        QList<int> codes;
+        if (count == 0)
+            return codes;
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                      "SELECT f_crear_persona() AS icodigo FROM n")))
+            throw UserError(q.lastError().text());
+        q.addBindValue(count);
+        if (!q.exec())
+            throw UserError(q.lastError().text());
+        while (q.next())
+            codes << q.value(0).toInt();
+        if (codes.size() != count || QSet<int>(codes.begin(), codes.end()).size() != count || codes.contains(0))
+            throw UserError(QStringLiteral("El servidor no creó los empleados."));
+        return codes;
+    }
+
+    int create()
+    {
+        Dataset &make = m_datos.qcrearper;
+        make.close();
+        make.open();
+        const int code = make.value(QStringLiteral("icodigo")).toInt();
+        make.close();
+        if (code <= 0)
+            throw UserError(QStringLiteral("El servidor no creó el empleado."));
+        return code;
+    }
+
+    // The employees of these rows, in Pers.
+    void load(const QList<Row *> &rows)
+    {
+        QStringList marks;
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            marks << QStringLiteral(":c%1").arg(i);
+        m_pers.close();
+        m_pers.setSql(employeeQuery(QStringLiteral("pers.*"), marks.isEmpty() ? QStringLiteral("WHERE FALSE")
+                                                                              : QStringLiteral("WHERE pers.CODEMP IN (%1)")
+                                                                                    .arg(marks.join(QLatin1Char(',')))));
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            m_pers.setParam(marks[i].mid(1), rows[i]->code);
+        m_pers.open();
+    }
+
+    void save(const Row &row)
+    {
+        if (!m_pers.locate(QStringLiteral("CODEMP"), row.code))
+            throw UserError(QStringLiteral("No existe el empleado con código %1.").arg(row.code));
+        PendingEdit edit(m_pers);
+        for (const auto &[name, value] : row.values)
+            m_pers.setValue(name, value);
+        edit.post();
+    }
+
+    // Takes back what the server function made for a refused row.
+    void drop(int code)
+    {
+        if (Dataset::exec(m_db, QStringLiteral("DELETE FROM pers WHERE CODEMP = :codemp"), {{QStringLiteral("codemp"), code}}) != 1)
+            throw UserError(QStringLiteral("Se perdió la transacción de la importación."));
+    }
+
+    // A statement that failed may have ended the whole transaction (a deadlock does).
+    void requireTransaction()
+    {
+        if (Dataset::scalar(m_db, QStringLiteral("SELECT @@in_transaction")).toInt() != 1)
+            throw UserError(QStringLiteral("Se perdió la transacción de la importación."));
+    }
+
+    TDatos1 &m_datos;
+    Dataset &m_pers;
+    QSqlDatabase m_db;
+    bool m_update;
+    BorrowedEmployees m_borrowed;
+    Lookup m_departments;
+    Lookup m_positions;
+    QList<Target> m_targets;
+    int m_codeColumn = -1;
+    QSet<int> m_known;
+};
+
 } // namespace
 
 Result importRows(TDatos1 &datos, const QList<QStringList> &table, bool update, const std::function<void(const QString &)> &say)
@@ -118,108 +399,43 @@ Result importRows(TDatos1 &datos, const QList<QStringList> &table, bool update, 
     Result result;
     if (table.isEmpty())
         return result;
-    const QSqlDatabase db = datos.c();
-    Dataset &pers = datos.Pers;
-    // The columns of the employee table, as the shared dataset reads them.
-    pers.close();
-    pers.setParam(QStringLiteral("codemp"), -1);
-    pers.open();
-
-    const QStringList &titles = table.first();
-    struct Target {
-        int column;       // in the file
-        QString name;     // in the dataset
-    };
-    QList<Target> targets;
-    int codeColumn = -1;
-    for (int c = 0; c < titles.size(); ++c) {
-        const QString title = titles[c].trimmed();
-        if (title.isEmpty())
-            continue;
-        if (title.compare(QLatin1String("CODEMP"), Qt::CaseInsensitive) == 0)
-            codeColumn = c;
-        if (skippedQuietly(title))
-            continue;
-        const int index = pers.fieldIndex(title);
-        if (index < 0) {
-            say(QStringLiteral("Columna «%1»: no es un dato del empleado; se ignora.").arg(title));
-            continue;
-        }
-        const FieldInfo &info = pers.fieldInfo(index);
-        if (info.calculated || info.readOnly)
-            continue;   // the card's names and computed values, read back on export
-        targets.append({c, info.name});
-    }
-    const Lookup departments(db, QStringLiteral("SELECT DEPTOID, Departamento FROM deptos"), QStringLiteral("el departamento"));
-    const Lookup positions(db, QStringLiteral("SELECT PTOID, Puesto FROM pts"), QStringLiteral("el puesto"));
-
-    // Lists elsewhere reload once at the end, not after every row.
-    bool anySaved = false;
     {
+        // Lists elsewhere reload once at the end, not after every row.
         const QSignalBlocker quiet(&datos);
-        for (int r = 1; r < table.size(); ++r) {
-            const QStringList &row = table[r];
-            if (row.join(QString()).trimmed().isEmpty())
-                continue;
+        Importer importer(datos, update, table.first(), say);
+        for (int start = 1; start < table.size(); start += rowsPerTransaction) {
+            QList<Outcome> outcomes;
+            QList<Row> rows;
+            for (int r = start; r < std::min<qsizetype>(table.size(), start + rowsPerTransaction); ++r) {
+                const QStringList &cells = table[r];
+                if (cells.join(QString()).trimmed().isEmpty())
+                    continue;
+                try {
+                    rows << importer.read(cells, r + 1);
+                } catch (const UserError &e) {
+                    outcomes << refusal(r + 1, e);
+                }
+            }
             try {
-                int code = 0;
-                const QString codeText = codeColumn >= 0 ? row.value(codeColumn).trimmed() : QString();
-                if (!codeText.isEmpty()) {
-                    AmountReader::Column c;
-                    c.caption = QStringLiteral("CODEMP");
-                    c.whole = true;
-                    c.minimum = 1;
-                    c.maximum = 2147483647;
-                    code = AmountReader::read(codeText, c, QLocale::c()).toInt();
-                    const bool known = exists(db, code);
-                    if (update && !known)
-                        throw UserError(QStringLiteral("No existe el empleado con código %1.").arg(code));
-                    if (!update && known)
-                        throw UserError(QStringLiteral("Ya existe el empleado con código %1 (use --actualizar para modificarlo).")
-                                            .arg(code));
+                outcomes << importer.writeTogether(rows);
+            } catch (const TransactionLost &) {
+                for (Row &row : rows)
+                    outcomes << importer.writeAlone(row);
+            }
+            std::stable_sort(outcomes.begin(), outcomes.end(), [](const Outcome &a, const Outcome &b) { return a.line < b.line; });
+            for (const Outcome &o : std::as_const(outcomes)) {
+                switch (o.kind) {
+                case Outcome::Created: ++result.created; break;
+                case Outcome::Updated: ++result.updated; break;
+                case Outcome::Refused:
+                    ++result.refused;
+                    say(QStringLiteral("Fila %1: %2").arg(o.line).arg(o.why));
+                    break;
                 }
-                const bool creating = !(update && code > 0);
-                Transaction transaction(db);
-                if (creating) {
-                    // The server function makes the row; a refusal below rolls it back.
-                    datos.DetPermiso(15, true);
-                    datos.qcrearper.close();
-                    datos.qcrearper.open();
-                    code = datos.qcrearper.value(QStringLiteral("icodigo")).toInt();
-                    datos.qcrearper.close();
-                }
-                pers.close();
-                pers.setParam(QStringLiteral("codemp"), code);
-                pers.open();
-                if (pers.isEmpty())
-                    throw UserError(QStringLiteral("No existe el empleado con código %1.").arg(code));
-                PendingEdit edit(pers);
-                for (const Target &t : targets) {
-                    const QString text = row.value(t.column);
-                    if (text.trimmed().isEmpty())
-                        continue;
-                    const QString upper = t.name.toUpper();
-                    QVariant value;
-                    if (upper == u"DEPTO")
-                        value = departments.find(text);
-                    else if (upper == u"PUESTO" || upper == u"PUESTOJEFE")
-                        value = positions.find(text);
-                    else
-                        value = typedValue(pers.fieldInfo(pers.fieldIndex(t.name)), t.name, text);
-                    pers.setValue(t.name, value);
-                }
-                edit.post();
-                transaction.commit();
-                anySaved = true;
-                ++(creating ? result.created : result.updated);
-            } catch (const UserError &e) {
-                ++result.refused;
-                say(QStringLiteral("Fila %1: %2").arg(r + 1).arg(QString(e.message()).replace(QLatin1Char('\n'), QLatin1Char(' '))));
             }
         }
     }
-    pers.close();
-    if (anySaved)
+    if (result.created + result.updated > 0)
         datos.notifyEmployeesChanged();
     return result;
 }
@@ -233,10 +449,7 @@ QString exportSql(const QSqlDatabase &db)
             columns << QStringLiteral("pers.`%1`").arg(record.fieldName(i));
     if (columns.isEmpty())
         throw UserError(QStringLiteral("No se pudo leer la tabla de empleados."));
-    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
-           + QStringLiteral(", pto.Puesto AS bPuesto, jefe.Puesto AS bPtsJefe, dep.Departamento AS bDepto FROM pers"
-                            " LEFT JOIN pts pto ON pto.PTOID = pers.PUESTO LEFT JOIN pts jefe ON jefe.PTOID = pers.PUESTOJEFE"
-                            " LEFT JOIN deptos dep ON dep.DEPTOID = pers.DEPTO ORDER BY pers.CODEMP");
+    return employeeQuery(columns.join(QStringLiteral(", ")), QStringLiteral("ORDER BY pers.CODEMP"));
 }
 
 }

@@ -19,8 +19,9 @@ struct Result {
 
 // Imports the rows of a table whose first row holds the column names of the employee table
 // (any case; the card's lookup and calculated columns are skipped). Each row goes through the
-// shared employee dataset and every rule on it, rights included, in a transaction of its own:
-// a refused row leaves nothing behind and the next row goes on. Without `update` every row
+// shared employee dataset and every rule on it, rights included; rows are committed in groups,
+// a refused row leaves nothing behind and the next row goes on. Should the server fail in the
+// middle of a group, that group is written again one row per transaction. Without `update` every row
 // creates an employee through f_crear_persona and a CODEMP that already exists is refused;
 // with `update` a row with CODEMP changes that employee and a row without it creates one.
 // An empty cell leaves the column as it is (its default for a new employee). DEPTO, PUESTO and

@@ -23,6 +23,8 @@ private slots:
     void importWithoutTheRight();
     void badCommandLines_data();
     void badCommandLines();
+    void serverRefusalInALargeImport_data();
+    void serverRefusalInALargeImport();
 
 private:
     struct Result {
@@ -217,6 +219,48 @@ void TestEmployeeTransfer::badCommandLines()
     const Result r = run(QStringLiteral("RRHH"), arguments);
     QCOMPARE(r.code, code);
     QVERIFY2(r.err.contains(words), qPrintable(r.err));
+}
+
+void TestEmployeeTransfer::serverRefusalInALargeImport_data()
+{
+    QTest::addColumn<bool>("groupLost");
+    QTest::newRow("the server refuses one row's save") << false;
+    QTest::newRow("the group is lost and written again row by row") << true;
+}
+
+// 300 rows, more than one transaction of the import; the server refuses the save of line 260.
+void TestEmployeeTransfer::serverRefusalInALargeImport()
+{
+    QFETCH(bool, groupLost);
+    m_company->exec(QStringLiteral("CREATE TRIGGER test_pers_bu BEFORE UPDATE ON pers FOR EACH ROW BEGIN "
+                                   "IF NEW.apellido = 'Rechazo' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Rechazado por el servidor'; "
+                                   "END IF; END"));
+    // Taking back the refused row's new employee fails as well, as when the transaction is gone.
+    if (groupLost)
+        m_company->exec(QStringLiteral("CREATE TRIGGER test_pers_bd BEFORE DELETE ON pers FOR EACH ROW "
+                                       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Sin borrar'"));
+    const int before = employees();
+    const int nextCode = m_company->scalar(QStringLiteral("SELECT AUTO_INCREMENT FROM information_schema.TABLES "
+                                                         "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'pers'")).toInt();
+    QByteArray csv = "apellido;nombre;DEPTO;PUESTO;PUESTOJEFE\r\n";
+    for (int line = 2; line <= 301; ++line)
+        csv += (line == 260 ? QByteArray("Rechazo") : "Lote" + QByteArray::number(line)) + ";Ana;Ventas;Jefe;Jefe\r\n";
+    const Result r = run(QStringLiteral("RRHH"), {QStringLiteral("importar"), writeFile(QStringLiteral("lote.csv"), csv)});
+    m_company->exec(QStringLiteral("DROP TRIGGER IF EXISTS test_pers_bu"));
+    m_company->exec(QStringLiteral("DROP TRIGGER IF EXISTS test_pers_bd"));
+
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.out.contains(QStringLiteral("Creados: 299  Actualizados: 0  Rechazados: 1")), qPrintable(r.out + r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("Fila 260: Error del servidor de base de datos: Rechazado por el servidor")), qPrintable(r.err));
+    // Every good row once, and nothing of the refused one: not even the server function's row.
+    QCOMPARE(employees(), before + 299);
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT COUNT(DISTINCT apellido) FROM pers WHERE apellido LIKE 'Lote%'")).toInt(), 299);
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT COUNT(*) FROM pers WHERE apellido IS NULL OR apellido = 'Rechazo'")).toInt(), 0);
+    // Lines 2 to 251 went in the first transaction. The second one's 50 codes were used once,
+    // or, when it was lost, once more as its rows were written again.
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT CODEMP FROM pers WHERE apellido = 'Lote252'")).toInt(),
+             nextCode + 250 + (groupLost ? 50 : 0));
+    m_company->exec(QStringLiteral("DELETE FROM pers WHERE apellido LIKE 'Lote%'"));
 }
 
 QTEST_MAIN(TestEmployeeTransfer)
