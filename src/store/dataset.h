@@ -144,6 +144,14 @@ public:
     void flushInserts();
     int pendingInserts() const;
     int lastFlushWritten() const;   // rows the last flush wrote, also when it stopped at a refusal
+    // The same for saved edits: while on, post() of an edited row runs every rule but leaves its
+    // UPDATE pending; flushUpdates() writes the pending rows in few statements, in the order
+    // posted. A refused statement is written again row by row: the rows before the refused one
+    // are written, its error goes on, the rest are dropped. Flush before committing;
+    // dropPendingUpdates() forgets them after a transaction was rolled back.
+    void setGroupedUpdates(bool on);
+    void flushUpdates();
+    void dropPendingUpdates();
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
     // Fields the query reads that must never be written even though the updating table has a

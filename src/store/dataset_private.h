@@ -123,6 +123,15 @@ struct Dataset::Private {
     std::vector<PendingInsert> pendingInserts;
     int flushWritten = 0;        // rows the last flush wrote
 
+    // ---- grouped updates (Dataset::setGroupedUpdates) ----
+    struct PendingUpdate {
+        QStringList names;       // quoted columns to set
+        QVariantList values;
+        QVariantList keyValues;  // in the order of keys
+    };
+    bool groupedUpdates = false;
+    std::vector<PendingUpdate> pendingUpdates;
+
     // dataset.cpp
     bool editing() const { return state == Edit || state == Insert; }
     int physOf(int row) const { return view[size_t(row)]; }
@@ -158,6 +167,10 @@ struct Dataset::Private {
     DbConnection::ColumnNaming naming() const;   // how the write path's errors name columns
     void writeRow();           // INSERT or UPDATE of the edit buffer; throws UserError
     void insertOne(const PendingInsert &row);   // throws UserError
+    void updateOne(const PendingUpdate &row);   // throws UserError
+    // One UPDATE of rows [from, to), each column by a CASE on the keys (different rows, no key
+    // changed); false when the server refused it (it then wrote none of them).
+    bool updateGroup(const std::vector<PendingUpdate> &rows, size_t from, size_t to);
     // One multi-row INSERT of rows [from, to), their keys given from the statement's first key
     // by keyStep (0: the table has none); false when the server refused the statement (it then
     // wrote none of them).

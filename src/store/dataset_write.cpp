@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <cmath>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -218,6 +219,59 @@ void Dataset::flushInserts()
     }
 }
 
+void Dataset::setGroupedUpdates(bool on)
+{
+    d->groupedUpdates = on;
+}
+
+void Dataset::dropPendingUpdates()
+{
+    d->pendingUpdates.clear();
+}
+
+void Dataset::flushUpdates()
+{
+    std::vector<Private::PendingUpdate> rows;
+    rows.swap(d->pendingUpdates);
+    // A statement's CASEs read the keys as they were before it: a row saved twice, or saved
+    // after a change of its key, waits for the next statement; a change of key goes alone.
+    QStringList keyColumns;
+    for (const QString &k : std::as_const(d->keys))
+        keyColumns << quoteName(k);
+    const auto setsKey = [&keyColumns](const Private::PendingUpdate &row) {
+        return std::any_of(row.names.begin(), row.names.end(),
+                           [&keyColumns](const QString &n) { return keyColumns.contains(n, Qt::CaseInsensitive); });
+    };
+    size_t from = 0;
+    while (from < rows.size()) {
+        // The server tries a column's WHENs one by one for every row: a few rows per statement
+        // keep that short, and rows that set the same columns reuse the statement.
+        size_t to = from;
+        QSet<QString> saved;
+        while (to < rows.size() && to - from < 32) {
+            if (setsKey(rows[to])) {
+                if (to == from)
+                    ++to;
+                break;
+            }
+            QStringList key;
+            for (const QVariant &v : rows[to].keyValues)
+                key << v.toString();
+            const QString text = key.join(QChar(0x1f));
+            if (saved.contains(text))
+                break;
+            saved.insert(text);
+            ++to;
+        }
+        // A refused statement wrote none of its rows: they go one by one, so that the rows
+        // before the refused one are written and the refusal names its own row.
+        if (to - from == 1 || !d->updateGroup(rows, from, to))
+            for (size_t r = from; r < to; ++r)
+                d->updateOne(rows[r]);
+        from = to;
+    }
+}
+
 void Dataset::clearSchemaCache()
 {
     QMutexLocker lock(&schemaMutex);
@@ -364,28 +418,80 @@ void Dataset::Private::writeRow()
     }
     if (names.isEmpty())
         return;   // nothing changed
-    QStringList sets;
-    for (const QString &n : std::as_const(names))
-        sets << n + QStringLiteral(" = ?");
-    QStringList where;
+    PendingUpdate row{names, values, {}};
     const int phys = physOf(pos);
     for (qsizetype k = 0; k < keys.size(); ++k) {
         if (keyFieldIdx[size_t(k)] < 0)
             throw UserError(QStringLiteral("No es posible guardar: la consulta no incluye la clave %1 de la tabla %2")
                                 .arg(keys[k], table));
-        where << quoteName(keys[k]) + QStringLiteral(" = ?");
-        values << bindableValue(keyValue(phys, int(k)), fields[keyFieldIdx[size_t(k)]].type);
+        row.keyValues << bindableValue(keyValue(phys, int(k)), fields[keyFieldIdx[size_t(k)]].type);
     }
-    if (where.isEmpty())
+    if (keys.isEmpty())
         throw UserError(QStringLiteral("No es posible guardar: la tabla %1 no tiene clave").arg(table));
+    if (groupedUpdates)
+        pendingUpdates.push_back(std::move(row));
+    else
+        updateOne(row);
+}
+
+void Dataset::Private::updateOne(const PendingUpdate &row)
+{
+    QStringList sets;
+    for (const QString &n : row.names)
+        sets << n + QStringLiteral(" = ?");
+    QStringList where;
+    for (const QString &k : std::as_const(keys))
+        where << quoteName(k) + QStringLiteral(" = ?");
     const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                              .arg(quoteName(table), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
     QSqlQuery &q = statement(text);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
+    int bound = 0;
+    for (const QVariant &v : row.values)
+        q.bindValue(bound++, v);
+    for (const QVariant &v : row.keyValues)
+        q.bindValue(bound++, v);
     if (!q.exec())
         serverFailure(q, naming());
     q.finish();
+}
+
+bool Dataset::Private::updateGroup(const std::vector<PendingUpdate> &rows, size_t from, size_t to)
+{
+    // Every column any row sets, in the order first seen; none of them is a key.
+    QStringList columns;
+    for (size_t r = from; r < to; ++r)
+        for (const QString &n : rows[r].names)
+            if (!columns.contains(n))
+                columns << n;
+    QStringList match;
+    for (const QString &k : std::as_const(keys))
+        match << quoteName(k) + QStringLiteral(" = ?");
+    const QString rowMatch = match.join(QStringLiteral(" AND "));
+    QStringList sets;
+    QVariantList values;
+    for (const QString &column : std::as_const(columns)) {
+        QString cases;
+        for (size_t r = from; r < to; ++r) {
+            const qsizetype at = rows[r].names.indexOf(column);
+            if (at < 0)
+                continue;
+            cases += QStringLiteral(" WHEN ") + rowMatch + QStringLiteral(" THEN ?");
+            values << rows[r].keyValues << rows[r].values[at];
+        }
+        sets << QStringLiteral("%1 = CASE%2 ELSE %1 END").arg(column, cases);
+    }
+    QStringList where;
+    for (size_t r = from; r < to; ++r) {
+        where << QLatin1Char('(') + rowMatch + QLatin1Char(')');
+        values << rows[r].keyValues;
+    }
+    QSqlQuery &q = statement(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                 .arg(quoteName(table), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" OR "))));
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    const bool written = q.exec();
+    q.finish();
+    return written;
 }
 
 void Dataset::Private::setKey(int phys, const QVariant &id)

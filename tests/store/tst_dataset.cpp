@@ -250,6 +250,63 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM emp WHERE nombre = 'Nuevo, C'")).toInt(), 0);
     }
 
+    // Saved edits wait for the flush, then go in few statements, each row with its own columns
+    // (a NULL, a date, a decimal, a changed key), in the order saved.
+    void groupedUpdatesWriteEachRowsOwnColumns()
+    {
+        Dataset ds(db(), employeesSql());
+        ds.setUpdateTable(QStringLiteral("emp"));
+        ds.open();
+        ds.setGroupedUpdates(true);
+        const auto save = [&](int code, const QVariantMap &values) {
+            QVERIFY(ds.locate(QStringLiteral("CODEMP"), code));
+            ds.edit();
+            for (auto it = values.begin(); it != values.end(); ++it)
+                ds.setValue(it.key(), it.value());
+            ds.post();
+        };
+        save(1, {{"sueldo", 3100.25}, {"ingreso", QDate(2022, 2, 28)}});
+        save(2, {{"nombre", QStringLiteral("Gómez, Luis")}, {"sueldo", QVariant()}});
+        save(3, {{"activo", 0}, {"CODEMP", 30}});
+        // Saved again, and saved after its key changed: the later save wins.
+        save(1, {{"sueldo", 3200.0}});
+        save(30, {{"nombre", QStringLiteral("Eva")}});
+        QCOMPARE(scalar(QStringLiteral("SELECT sueldo FROM emp WHERE CODEMP = 1")).toDouble(), 3000.0);
+        ds.flushUpdates();
+        ds.setGroupedUpdates(false);
+        QCOMPARE(scalar(QStringLiteral("SELECT sueldo FROM emp WHERE CODEMP = 1")).toDouble(), 3200.0);
+        QCOMPARE(scalar(QStringLiteral("SELECT ingreso FROM emp WHERE CODEMP = 1")).toDate(), QDate(2022, 2, 28));
+        QCOMPARE(scalar(QStringLiteral("SELECT nombre FROM emp WHERE CODEMP = 2")).toString(), QStringLiteral("Gómez, Luis"));
+        QVERIFY(scalar(QStringLiteral("SELECT sueldo FROM emp WHERE CODEMP = 2")).isNull());
+        QCOMPARE(scalar(QStringLiteral("SELECT activo FROM emp WHERE CODEMP = 30")).toInt(), 0);
+        QCOMPARE(scalar(QStringLiteral("SELECT nombre FROM emp WHERE CODEMP = 30")).toString(), QStringLiteral("Eva"));
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM emp WHERE CODEMP = 3")).toInt(), 0);
+        QCOMPARE(scalar(QStringLiteral("SELECT sueldo FROM emp WHERE CODEMP = 4")).toDouble(), 4000.0);
+    }
+
+    // A refused row stops the flush: the rows before it are written, the refused one and those
+    // after it are not, and a second flush has nothing left to write.
+    void groupedUpdatesStopAtTheRefusedRow()
+    {
+        Dataset ds(db(), employeesSql());
+        ds.setUpdateTable(QStringLiteral("emp"));
+        ds.open();
+        ds.setGroupedUpdates(true);
+        const QStringList names{QStringLiteral("Uno"), QStringLiteral("Ruiz, Mario"), QStringLiteral("Tres")};
+        for (int code = 1; code <= 3; ++code) {
+            QVERIFY(ds.locate(QStringLiteral("CODEMP"), code));
+            ds.edit();
+            ds.setValue("nombre", names[code - 1]);
+            ds.post();
+        }
+        QVERIFY(!refusal([&] { ds.flushUpdates(); }).isEmpty());
+        ds.flushUpdates();
+        ds.setGroupedUpdates(false);
+        QCOMPARE(scalar(QStringLiteral("SELECT nombre FROM emp WHERE CODEMP = 1")).toString(), QStringLiteral("Uno"));
+        QCOMPARE(scalar(QStringLiteral("SELECT nombre FROM emp WHERE CODEMP = 2")).toString(), QStringLiteral("gómez, Luis"));
+        QCOMPARE(scalar(QStringLiteral("SELECT nombre FROM emp WHERE CODEMP = 3")).toString(), QStringLiteral("Gutiérrez, Eva"));
+    }
+
     void failedPostStaysInEditAndTableUnchanged_data()
     {
         QTest::addColumn<bool>("inserting");

@@ -141,9 +141,9 @@ public:
 };
 
 // The shared employee dataset, lent to an import: it reads many employees at once, writes only
-// the columns a row changes and does not read each saved row back (pers has no triggers or
-// computed columns). It goes back to the card's query, closed, and to the card's way of
-// saving: every column, then the row read back.
+// the columns a row changes, the rows of a transaction together, and does not read each saved
+// row back (pers has no triggers or computed columns). It goes back to the card's query,
+// closed, and to the card's way of saving: every column at once, then the row read back.
 class BorrowedEmployees {
 public:
     explicit BorrowedEmployees(Dataset &pers) : m_pers(pers), m_sql(pers.sql())
@@ -151,9 +151,12 @@ public:
         m_pers.close();
         m_pers.setRefreshAfterPost(false);
         m_pers.setUpdateMode(Dataset::UpdateMode::ChangedColumns);
+        m_pers.setGroupedUpdates(true);
     }
     ~BorrowedEmployees()
     {
+        m_pers.dropPendingUpdates();
+        m_pers.setGroupedUpdates(false);
         m_pers.close();
         m_pers.setSql(m_sql);
         m_pers.setRefreshAfterPost(true);
@@ -241,8 +244,9 @@ public:
     }
 
     // The rows in one transaction: the server function makes each new employee, one read
-    // brings them all into Pers, and each row is saved through Pers and its rules. A row the
-    // rules refuse is taken out again (its new employee deleted) and the others go on.
+    // brings them all into Pers, each row is saved through Pers and its rules, and their
+    // changes reach the server together before the commit. A row the rules refuse is taken out
+    // again (its new employee deleted) and the others go on.
     // Throws TransactionLost when the server failed: nothing of these rows stays.
     QList<Outcome> writeTogether(QList<Row> &rows)
     {
@@ -274,11 +278,12 @@ public:
                     outcomes << refusal(row->line, e);
                     if (row->creating)
                         drop(row->code);
-                    requireTransaction();
                 }
             }
+            m_pers.flushUpdates();
             transaction.commit();
         } catch (const UserError &e) {
+            m_pers.dropPendingUpdates();
             throw TransactionLost(e.message(), e.details());
         }
         for (const Row &row : std::as_const(rows))
@@ -298,12 +303,24 @@ public:
             }
             load({&row});
             save(row);
+            m_pers.flushUpdates();
             transaction.commit();
             if (row.creating)
                 m_known.insert(row.code);
             return {row.line, row.creating ? Outcome::Created : Outcome::Updated, QString()};
         } catch (const UserError &e) {
+            m_pers.dropPendingUpdates();
             return refusal(row.line, e);
+        }
+    }
+
+    bool serverAnswers() const
+    {
+        try {
+            Dataset::scalar(m_db, QStringLiteral("SELECT 1"));
+            return true;
+        } catch (const UserError &) {
+            return false;
         }
     }
 
@@ -373,13 +390,6 @@ private:
             throw UserError(QStringLiteral("Se perdió la transacción de la importación."));
     }
 
-    // A statement that failed may have ended the whole transaction (a deadlock does).
-    void requireTransaction()
-    {
-        if (Dataset::scalar(m_db, QStringLiteral("SELECT @@in_transaction")).toInt() != 1)
-            throw UserError(QStringLiteral("Se perdió la transacción de la importación."));
-    }
-
     TDatos1 &m_datos;
     Dataset &m_pers;
     QSqlDatabase m_db;
@@ -418,7 +428,16 @@ Result importRows(TDatos1 &datos, const QList<QStringList> &table, bool update, 
             }
             try {
                 outcomes << importer.writeTogether(rows);
-            } catch (const TransactionLost &) {
+            } catch (const TransactionLost &lost) {
+                if (!importer.serverAnswers()) {
+                    // The server is gone: the rest of the file waits for another run.
+                    for (int r = start; r < table.size(); ++r)
+                        if (!table[r].join(QString()).trimmed().isEmpty())
+                            ++result.refused;
+                    say(QStringLiteral("Fila %1: %2").arg(start + 1).arg(lost.message()));
+                    say(QStringLiteral("La importación se detuvo: las filas %1 a %2 no se importaron.").arg(start + 1).arg(table.size()));
+                    break;
+                }
                 for (Row &row : rows)
                     outcomes << importer.writeAlone(row);
             }

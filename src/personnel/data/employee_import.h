@@ -21,7 +21,8 @@ struct Result {
 // (any case; the card's lookup and calculated columns are skipped). Each row goes through the
 // shared employee dataset and every rule on it, rights included; rows are committed in groups,
 // a refused row leaves nothing behind and the next row goes on. Should the server fail in the
-// middle of a group, that group is written again one row per transaction. Without `update` every row
+// middle of a group, that group is written again one row per transaction; should it be gone,
+// the import stops there and says which rows were not imported (counted as refused). Without `update` every row
 // creates an employee through f_crear_persona and a CODEMP that already exists is refused;
 // with `update` a row with CODEMP changes that employee and a row without it creates one.
 // An empty cell leaves the column as it is (its default for a new employee). DEPTO, PUESTO and

@@ -23,8 +23,8 @@ private slots:
     void importWithoutTheRight();
     void badCommandLines_data();
     void badCommandLines();
-    void serverRefusalInALargeImport_data();
-    void serverRefusalInALargeImport();
+    void refusalInALargeImport_data();
+    void refusalInALargeImport();
 
 private:
     struct Result {
@@ -221,22 +221,30 @@ void TestEmployeeTransfer::badCommandLines()
     QVERIFY2(r.err.contains(words), qPrintable(r.err));
 }
 
-void TestEmployeeTransfer::serverRefusalInALargeImport_data()
+void TestEmployeeTransfer::refusalInALargeImport_data()
 {
-    QTest::addColumn<bool>("groupLost");
-    QTest::newRow("the server refuses one row's save") << false;
-    QTest::newRow("the group is lost and written again row by row") << true;
+    QTest::addColumn<QByteArray>("surname");
+    QTest::addColumn<bool>("deleteFails");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<int>("codesLost");
+    const QString blank = QStringLiteral("No es posible dejar en blanco los nombres o los apellidos del empleado ...");
+    QTest::newRow("a rule refuses a row") << QByteArray() << false << blank << 0;
+    QTest::newRow("the server refuses a row's save") << QByteArray("Rechazo") << false
+                                                     << QStringLiteral("Error del servidor de base de datos: Rechazado por el servidor") << 50;
+    QTest::newRow("a rule refuses and the new employee cannot be taken back") << QByteArray() << true << blank << 50;
 }
 
-// 300 rows, more than one transaction of the import; the server refuses the save of line 260.
-void TestEmployeeTransfer::serverRefusalInALargeImport()
+// 300 rows, more than one transaction of the import; line 260 is refused.
+void TestEmployeeTransfer::refusalInALargeImport()
 {
-    QFETCH(bool, groupLost);
+    QFETCH(QByteArray, surname);
+    QFETCH(bool, deleteFails);
+    QFETCH(QString, why);
+    QFETCH(int, codesLost);
     m_company->exec(QStringLiteral("CREATE TRIGGER test_pers_bu BEFORE UPDATE ON pers FOR EACH ROW BEGIN "
                                    "IF NEW.apellido = 'Rechazo' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Rechazado por el servidor'; "
                                    "END IF; END"));
-    // Taking back the refused row's new employee fails as well, as when the transaction is gone.
-    if (groupLost)
+    if (deleteFails)
         m_company->exec(QStringLiteral("CREATE TRIGGER test_pers_bd BEFORE DELETE ON pers FOR EACH ROW "
                                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Sin borrar'"));
     const int before = employees();
@@ -244,22 +252,22 @@ void TestEmployeeTransfer::serverRefusalInALargeImport()
                                                          "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'pers'")).toInt();
     QByteArray csv = "apellido;nombre;DEPTO;PUESTO;PUESTOJEFE\r\n";
     for (int line = 2; line <= 301; ++line)
-        csv += (line == 260 ? QByteArray("Rechazo") : "Lote" + QByteArray::number(line)) + ";Ana;Ventas;Jefe;Jefe\r\n";
+        csv += (line == 260 ? surname : "Lote" + QByteArray::number(line)) + ";Ana;Ventas;Jefe;Jefe\r\n";
     const Result r = run(QStringLiteral("RRHH"), {QStringLiteral("importar"), writeFile(QStringLiteral("lote.csv"), csv)});
     m_company->exec(QStringLiteral("DROP TRIGGER IF EXISTS test_pers_bu"));
     m_company->exec(QStringLiteral("DROP TRIGGER IF EXISTS test_pers_bd"));
 
     QCOMPARE(r.code, 1);
     QVERIFY2(r.out.contains(QStringLiteral("Creados: 299  Actualizados: 0  Rechazados: 1")), qPrintable(r.out + r.err));
-    QVERIFY2(r.err.contains(QStringLiteral("Fila 260: Error del servidor de base de datos: Rechazado por el servidor")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("Fila 260: ") + why), qPrintable(r.err));
     // Every good row once, and nothing of the refused one: not even the server function's row.
     QCOMPARE(employees(), before + 299);
     QCOMPARE(m_company->scalar(QStringLiteral("SELECT COUNT(DISTINCT apellido) FROM pers WHERE apellido LIKE 'Lote%'")).toInt(), 299);
     QCOMPARE(m_company->scalar(QStringLiteral("SELECT COUNT(*) FROM pers WHERE apellido IS NULL OR apellido = 'Rechazo'")).toInt(), 0);
     // Lines 2 to 251 went in the first transaction. The second one's 50 codes were used once,
-    // or, when it was lost, once more as its rows were written again.
+    // or, when that transaction failed, once more as its rows were written again one by one.
     QCOMPARE(m_company->scalar(QStringLiteral("SELECT CODEMP FROM pers WHERE apellido = 'Lote252'")).toInt(),
-             nextCode + 250 + (groupLost ? 50 : 0));
+             nextCode + 250 + codesLost);
     m_company->exec(QStringLiteral("DELETE FROM pers WHERE apellido LIKE 'Lote%'"));
 }
 
