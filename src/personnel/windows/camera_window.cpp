@@ -16,6 +16,8 @@
 
 #ifdef PAGORA_HAVE_MULTIMEDIA
 #include <QCamera>
+#include <QCameraFormat>
+#include <QElapsedTimer>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QVideoFrame>
@@ -27,6 +29,21 @@ namespace {
 const QString kNoCamera = QStringLiteral("Error de cámara, no es posible conectar...");
 const QString kDeviceNotReady = QStringLiteral("El dispositivo no está preparado o no existe...");
 constexpr int kReleaseDriver = 255;
+constexpr float kPreviewRate = 20;   // frames per second
+
+#ifdef PAGORA_HAVE_MULTIMEDIA
+// Among the camera's formats that offer the preview's rate, the largest picture; none (the
+// camera's own choice) when no format offers it.
+QCameraFormat previewFormat(const QCameraDevice &device)
+{
+    QCameraFormat best;
+    const auto area = [](const QCameraFormat &f) { return qint64(f.resolution().width()) * f.resolution().height(); };
+    for (const QCameraFormat &f : device.videoFormats())
+        if (f.minFrameRate() <= kPreviewRate && kPreviewRate <= f.maxFrameRate() && (best.isNull() || area(f) > area(best)))
+            best = f;
+    return best;
+}
+#endif
 
 } // namespace
 
@@ -36,6 +53,8 @@ struct Tfvistacamara::Capture {
     QMediaCaptureSession session;
     QVideoSink sink;
     std::unique_ptr<QCamera> camera;
+    QVideoFrame latest;      // what "Aceptar" keeps
+    QElapsedTimer shown;     // since the preview last changed
 #endif
 };
 
@@ -77,10 +96,15 @@ Tfvistacamara::Tfvistacamara(QWidget *parent) : QDialog(parent), m_capture(new C
 
 #ifdef PAGORA_HAVE_MULTIMEDIA
     m_capture->session.setVideoSink(&m_capture->sink);
+    // The preview changes at most 20 times a second, whatever the camera sends.
     connect(&m_capture->sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
-        m_lastFrame = frame.toImage();
-        if (!m_lastFrame.isNull())
-            m_view->setPixmap(QPixmap::fromImage(m_lastFrame));
+        m_capture->latest = frame;
+        if (m_capture->shown.isValid() && m_capture->shown.elapsed() < qint64(1000 / kPreviewRate))
+            return;
+        m_capture->shown.start();
+        const QImage image = frame.toImage();
+        if (!image.isNull())
+            m_view->setPixmap(QPixmap::fromImage(image));
     });
 #endif
 
@@ -111,6 +135,8 @@ bool Tfvistacamara::selectDriver(int index)
     m_lastFrame = QImage();
     m_view->clear();
 #ifdef PAGORA_HAVE_MULTIMEDIA
+    m_capture->latest = QVideoFrame();
+    m_capture->shown.invalidate();
     if (m_capture->camera) {
         m_capture->camera->stop();
         m_capture->session.setCamera(nullptr);
@@ -122,6 +148,8 @@ bool Tfvistacamara::selectDriver(int index)
     if (index < 0 || index >= inputs.size())
         return false;
     m_capture->camera = std::make_unique<QCamera>(inputs.at(index));
+    if (const QCameraFormat format = previewFormat(inputs.at(index)); !format.isNull())
+        m_capture->camera->setCameraFormat(format);
     m_capture->session.setCamera(m_capture->camera.get());
     m_capture->camera->start();
     if (m_capture->camera->error() != QCamera::NoError) {
@@ -155,6 +183,10 @@ bool Tfvistacamara::saveFrame()
     const QString file = handOverFile();
     if (QFile::exists(file))
         QFile::remove(file);
+#ifdef PAGORA_HAVE_MULTIMEDIA
+    if (m_capture->latest.isValid())
+        m_lastFrame = m_capture->latest.toImage();
+#endif
     if (m_lastFrame.isNull() || !m_lastFrame.save(file, "BMP")) {
         Messages::error(kDeviceNotReady, this);
         return false;
