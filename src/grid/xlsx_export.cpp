@@ -1,100 +1,12 @@
 #include "grid/xlsx_export.h"
 
-#include "store/dataset.h"
-#include "store/user_error.h"
-
-#include <QDate>
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QTime>
-
-#include <xlsxwriter.h>
-
-namespace {
-
-// Spreadsheet day numbers count from 30 Dec 1899.
-const qint64 excelEpochJulianDay = QDate(1899, 12, 30).toJulianDay();
-
-double excelDay(const QDate &date) { return double(date.toJulianDay() - excelEpochJulianDay); }
-double excelTime(const QTime &time) { return time.msecsSinceStartOfDay() / 86400000.0; }
-
-// The temporary files of the writer go where the program keeps its other hand-off files.
-QByteArray writerTempFolder()
-{
-    for (const char *name : {"TEMP", "TMPDIR"}) {
-        const QString value = qEnvironmentVariable(name).trimmed();
-        if (!value.isEmpty() && QDir(value).exists())
-            return QFile::encodeName(value);
-    }
-    return QFile::encodeName(QDir::tempPath());
-}
-
-} // namespace
+#include "store/dataset_xlsx.h"
 
 void writeXlsx(const QString &path, const Dataset &dataset, const QList<OutputColumn> &columns,
                const QList<int> &widths)
 {
-    QByteArray tmp = writerTempFolder();
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;   // rows go to disk as they are written
-    options.tmpdir = tmp.data();
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook *book = workbook_new_opt(file.constData(), &options);
-    if (!book)
-        throw UserError(QStringLiteral("No se pudo crear el archivo %1 ...").arg(path));
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format *bold = workbook_add_format(book);
-    format_set_bold(bold);
-    lxw_format *dateFormat = workbook_add_format(book);
-    format_set_num_format(dateFormat, "dd/mm/yyyy");
-    lxw_format *dateTimeFormat = workbook_add_format(book);
-    format_set_num_format(dateTimeFormat, "dd/mm/yyyy hh:mm:ss");
-    lxw_format *timeFormat = workbook_add_format(book);
-    format_set_num_format(timeFormat, "hh:mm:ss");
-
-    for (int c = 0; c < columns.size(); ++c) {
-        const double chars = c < widths.size() ? qMax(4.0, widths[c] / 7.0) : 12.0;
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), chars, nullptr);
-        worksheet_write_string(sheet, 0, lxw_col_t(c), columns[c].title.toUtf8().constData(), bold);
-    }
-
-    QList<FieldType> types;
-    for (const OutputColumn &c : columns)
-        types << dataset.fieldInfo(c.fieldIndex).type;
-    const int rows = dataset.recordCount();
-    for (int r = 0; r < rows; ++r) {
-        const lxw_row_t row = lxw_row_t(r + 1);
-        for (int c = 0; c < columns.size(); ++c) {
-            const int field = columns[c].fieldIndex;
-            const lxw_col_t col = lxw_col_t(c);
-            if (dataset.isNullAt(r, field))
-                continue;
-            switch (types[c]) {
-            case FieldType::Integer:
-            case FieldType::Double:
-                worksheet_write_number(sheet, row, col, dataset.doubleAt(r, field), nullptr);
-                break;
-            case FieldType::Date:
-                worksheet_write_number(sheet, row, col, excelDay(dataset.valueAt(r, field).toDate()), dateFormat);
-                break;
-            case FieldType::DateTime: {
-                const QDateTime dt = dataset.valueAt(r, field).toDateTime();
-                worksheet_write_number(sheet, row, col, excelDay(dt.date()) + excelTime(dt.time()), dateTimeFormat);
-                break;
-            }
-            case FieldType::Time:
-                worksheet_write_number(sheet, row, col, excelTime(dataset.valueAt(r, field).toTime()), timeFormat);
-                break;
-            case FieldType::Bool:
-                worksheet_write_boolean(sheet, row, col, dataset.valueAt(r, field).toBool(), nullptr);
-                break;
-            default:
-                worksheet_write_string(sheet, row, col, dataset.textAt(r, field).toUtf8().constData(), nullptr);
-            }
-        }
-    }
-    const lxw_error error = workbook_close(book);
-    if (error != LXW_NO_ERROR)
-        throw UserError(QStringLiteral("No se pudo escribir el archivo %1: %2").arg(path, QString::fromUtf8(lxw_strerror(error))));
+    QList<SheetColumn> sheet;
+    for (int c = 0; c < columns.size(); ++c)
+        sheet << SheetColumn{columns[c].fieldIndex, columns[c].title, c < widths.size() ? qMax(4.0, widths[c] / 7.0) : 12.0};
+    writeDatasetXlsx(path, dataset, sheet);
 }

@@ -35,19 +35,25 @@ void TestTableReader::ourOwnWorkbook()
     ds.setDatabase(company.db());
     ds.setReadOnly(true);
     ds.setSql(QStringLiteral("SELECT 'Peña, José' AS nombre, CAST('2024-02-29' AS DATE) AS fecha,"
-                             " CAST('2024-03-01 08:30:00' AS DATETIME) AS hora, 1234.5 AS monto, NULL AS vacio, 42 AS entero"
-                             " UNION ALL SELECT 'Línea;con \"comillas\"', NULL, NULL, -0.25, NULL, 0"));
+                             " CAST('2024-03-01 08:30:00' AS DATETIME) AS hora, 1234.5 AS monto, NULL AS vacio, 42 AS entero,"
+                             " CAST('07:05:09' AS TIME) AS entrada"
+                             " UNION ALL SELECT 'Línea;con \"comillas\"', NULL, NULL, -0.25, NULL, 0, NULL"));
+    // The server's TIME columns read as text; a time of day is written as a time cell.
+    ds.addCalcField(QStringLiteral("salida"), FieldType::Time);
+    ds.on(Dataset::CalcFields, [](Dataset &d) { d.setValue(QStringLiteral("salida"), QTime(17, 15, 30)); });
     ds.open();
     const QString path = m_dir.filePath(QStringLiteral("propio.xlsx"));
     exportDatasetXlsx(path, ds);
     const QList<QStringList> rows = readXlsx(path);
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[0], QStringList({QStringLiteral("nombre"), QStringLiteral("fecha"), QStringLiteral("hora"), QStringLiteral("monto"),
-                                   QStringLiteral("vacio"), QStringLiteral("entero")}));
+                                   QStringLiteral("vacio"), QStringLiteral("entero"), QStringLiteral("entrada"),
+                                   QStringLiteral("salida")}));
     QCOMPARE(rows[1], QStringList({QStringLiteral("Peña, José"), QStringLiteral("29/02/2024"), QStringLiteral("01/03/2024 08:30:00"),
-                                   QStringLiteral("1234.5"), QString(), QStringLiteral("42")}));
+                                   QStringLiteral("1234.5"), QString(), QStringLiteral("42"), QStringLiteral("07:05:09"),
+                                   QStringLiteral("17:15:30")}));
     QCOMPARE(rows[2], QStringList({QStringLiteral("Línea;con \"comillas\""), QString(), QString(), QStringLiteral("-0.25"),
-                                   QString(), QStringLiteral("0")}));
+                                   QString(), QStringLiteral("0"), QString(), QStringLiteral("17:15:30")}));
     // The CSV export reads back the same texts through the CSV reader.
     const QString csvPath = m_dir.filePath(QStringLiteral("propio.csv"));
     exportDatasetCsv(csvPath, ds);

@@ -175,31 +175,44 @@ QStringList sharedStrings(const QByteArray &xml)
     return strings;
 }
 
-bool isDateCode(QString code)
+// What a cell's number format shows: a plain number, a date (perhaps with its time) or only a
+// time of day.
+enum class Shown { Number, Date, Time };
+
+Shown shownBy(QString code)
 {
     code.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"|\\[[^\\]]*\\]|\\\\.")));
-    return code.contains(QLatin1Char('d'), Qt::CaseInsensitive) || code.contains(QLatin1Char('y'), Qt::CaseInsensitive);
+    if (code.contains(QLatin1Char('d'), Qt::CaseInsensitive) || code.contains(QLatin1Char('y'), Qt::CaseInsensitive))
+        return Shown::Date;
+    if (code.contains(QLatin1Char('h'), Qt::CaseInsensitive) || code.contains(QLatin1Char('s'), Qt::CaseInsensitive))
+        return Shown::Time;
+    return Shown::Number;
 }
 
-// For each cell style index: whether it shows a date.
-QList<bool> dateStyles(const QByteArray &xml)
+// For each cell style index: what its number format shows.
+QList<Shown> styleKinds(const QByteArray &xml)
 {
-    QHash<int, bool> customIsDate;
-    QList<bool> styles;
+    QHash<int, Shown> custom;
+    QList<Shown> styles;
     QXmlStreamReader r(xml);
     bool inCellXfs = false;
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement()) {
             if (r.name() == u"numFmt") {
-                customIsDate.insert(r.attributes().value(QStringLiteral("numFmtId")).toInt(),
-                                    isDateCode(r.attributes().value(QStringLiteral("formatCode")).toString()));
+                custom.insert(r.attributes().value(QStringLiteral("numFmtId")).toInt(),
+                              shownBy(r.attributes().value(QStringLiteral("formatCode")).toString()));
             } else if (r.name() == u"cellXfs") {
                 inCellXfs = true;
             } else if (r.name() == u"xf" && inCellXfs) {
+                // The built-in formats: 14 to 17 and 22 dates, 18 to 21 and 45 to 47 times.
                 const int id = r.attributes().value(QStringLiteral("numFmtId")).toInt();
-                const bool builtInDate = (id >= 14 && id <= 22) || (id >= 45 && id <= 47);
-                styles << (builtInDate || customIsDate.value(id, false));
+                if ((id >= 14 && id <= 17) || id == 22)
+                    styles << Shown::Date;
+                else if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
+                    styles << Shown::Time;
+                else
+                    styles << custom.value(id, Shown::Number);
             }
         } else if (r.isEndElement() && r.name() == u"cellXfs") {
             inCellXfs = false;
@@ -242,6 +255,16 @@ QString numberText(const QString &raw)
     return text;
 }
 
+QString timeText(const QString &raw)
+{
+    bool ok = false;
+    const double serial = raw.toDouble(&ok);
+    if (!ok || serial < 0)
+        return raw;
+    const qint64 seconds = std::llround((serial - std::floor(serial)) * 86400.0) % 86400;
+    return QTime::fromMSecsSinceStartOfDay(int(seconds * 1000)).toString(QStringLiteral("HH:mm:ss"));
+}
+
 QString dateText(const QString &raw)
 {
     bool ok = false;
@@ -281,7 +304,7 @@ QList<QStringList> readXlsx(const QString &path)
     const QString sheetPart = firstSheetPart(zip.entry(QStringLiteral("xl/workbook.xml")),
                                              optional(QStringLiteral("xl/_rels/workbook.xml.rels")));
     const QStringList strings = sharedStrings(optional(QStringLiteral("xl/sharedStrings.xml")));
-    const QList<bool> dates = dateStyles(optional(QStringLiteral("xl/styles.xml")));
+    const QList<Shown> kinds = styleKinds(optional(QStringLiteral("xl/styles.xml")));
     const QByteArray sheet = zip.entry(sheetPart);
 
     QList<QStringList> rows;
@@ -332,8 +355,10 @@ QList<QStringList> readXlsx(const QString &path)
             value = raw;
         else if (type == u"b")
             value = raw == u"1" ? QStringLiteral("1") : QStringLiteral("0");
-        else if (!raw.isEmpty() && dates.value(style, false))
+        else if (!raw.isEmpty() && kinds.value(style, Shown::Number) == Shown::Date)
             value = dateText(raw);
+        else if (!raw.isEmpty() && kinds.value(style, Shown::Number) == Shown::Time)
+            value = timeText(raw);
         else
             value = numberText(raw);
         while (row.size() <= column)

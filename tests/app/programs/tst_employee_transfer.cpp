@@ -50,7 +50,8 @@ void TestEmployeeTransfer::initTestCase()
     m_existing = m_company->addEmployee({{QStringLiteral("apellido"), QStringLiteral("Zapata")}, {QStringLiteral("nombre"), QStringLiteral("Ana")},
                                          {QStringLiteral("DEPTO"), m_ventas}, {QStringLiteral("PUESTO"), m_jefe},
                                          {QStringLiteral("PUESTOJEFE"), m_jefe}, {QStringLiteral("Sueldos"), 5000.0},
-                                         {QStringLiteral("FechaIngreso"), QDate(2010, 1, 4).startOfDay()}});
+                                         {QStringLiteral("FechaIngreso"), QDate(2010, 1, 4).startOfDay()},
+                                         {QStringLiteral("hora_entrada"), QTime(7, 30)}});
     m_company->addUser(QStringLiteral("RRHH"), QStringLiteral("clave"), false, {14, 15});
     m_company->addUser(QStringLiteral("LECTOR"), QStringLiteral("clave"), false, {14});
 }
@@ -168,11 +169,15 @@ void TestEmployeeTransfer::exportThenUpdateFromOurOwnFiles()
     QCOMPARE(employees(), count);
     QCOMPARE(m_company->scalar(QStringLiteral("SELECT DATE(FechaIngreso) FROM pers WHERE CODEMP = %1").arg(m_existing)).toDate(),
              QDate(2010, 1, 4));
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT hora_entrada FROM pers WHERE CODEMP = %1").arg(m_existing)).toTime(),
+             QTime(7, 30));
 
-    QByteArray csv = "CODEMP;Sueldos\r\n" + QByteArray::number(m_existing) + ";6250.75\r\n";
+    QByteArray csv = "CODEMP;Sueldos;hora_salida\r\n" + QByteArray::number(m_existing) + ";6250.75;17:15\r\n";
     r = run(QStringLiteral("RRHH"), {QStringLiteral("importar"), writeFile(QStringLiteral("sueldo.csv"), csv), QStringLiteral("--actualizar")});
     QCOMPARE(r.code, 0);
     QCOMPARE(m_company->scalar(QStringLiteral("SELECT Sueldos FROM pers WHERE CODEMP = %1").arg(m_existing)).toDouble(), 6250.75);
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT hora_salida FROM pers WHERE CODEMP = %1").arg(m_existing)).toTime(),
+             QTime(17, 15));
     QCOMPARE(m_company->scalar(QStringLiteral("SELECT nombres FROM pers WHERE CODEMP = %1").arg(m_existing)).toString(),
              QStringLiteral("Zapata, Ana"));
     m_company->exec(QStringLiteral("UPDATE pers SET Sueldos = 5000 WHERE CODEMP = %1").arg(m_existing));
