@@ -5,6 +5,7 @@
 #include "store/employee_query.h"
 #include "store/temporal.h"
 #include "store/user_error.h"
+#include "store/work_lock.h"
 
 #include <QHash>
 #include <QSignalBlocker>
@@ -410,6 +411,10 @@ Result importRows(TDatos1 &datos, const QList<QStringList> &table, bool update, 
     if (table.isEmpty())
         return result;
     {
+        // Two clerks bringing in the same sheet at once would each create every employee.
+        const WorkLock lock(datos.c(), QStringLiteral("empleados:importar"),
+                            datos.SEG.isOpen() ? datos.SEG.value(QStringLiteral("CODEMP")).toString() : QString(),
+                            QStringLiteral("Otro usuario está importando empleados (%1). Intente de nuevo cuando termine."));
         // Lists elsewhere reload once at the end, not after every row.
         const QSignalBlocker quiet(&datos);
         Importer importer(datos, update, table.first(), say);

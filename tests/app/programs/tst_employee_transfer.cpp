@@ -1,6 +1,8 @@
 #include "test_company.h"
 
 #include "reports/engine/table_reader.h"
+#include "store/scoped_connection.h"
+#include "store/work_lock.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,6 +23,7 @@ private slots:
     void exportThenUpdateFromOurOwnFiles();
     void updateOfAnUnknownCode();
     void importWithoutTheRight();
+    void oneImportAtATime();
     void badCommandLines_data();
     void badCommandLines();
     void refusalInALargeImport_data();
@@ -200,6 +203,26 @@ void TestEmployeeTransfer::importWithoutTheRight()
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(QStringLiteral("Fila 2: Su perfil no cuenta con el permiso para efectuar esta operación ...")), qPrintable(r.err));
     QCOMPARE(employees(), before);
+}
+
+// A second workstation importing at the same time waits: both would create every employee.
+void TestEmployeeTransfer::oneImportAtATime()
+{
+    const int before = employees();
+    const QString file = writeFile(QStringLiteral("una.csv"), "apellido;nombre;DEPTO;PUESTO;PUESTOJEFE\r\nLara;Rosa;Ventas;Jefe;Jefe\r\n");
+    {
+        ScopedConnection other(m_company->settings(), QStringLiteral("other_workstation"));
+        const WorkLock held(other.db(), QStringLiteral("empleados:importar"), QStringLiteral("ANA"), QStringLiteral("%1"));
+        const Result r = run(QStringLiteral("RRHH"), {QStringLiteral("importar"), file});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Otro usuario está importando empleados (ANA). Intente de nuevo cuando termine.")),
+                 qPrintable(r.err));
+        QCOMPARE(employees(), before);
+    }
+    const Result r = run(QStringLiteral("RRHH"), {QStringLiteral("importar"), file});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(employees(), before + 1);
+    m_company->exec(QStringLiteral("DELETE FROM pers WHERE apellido = 'Lara'"));
 }
 
 void TestEmployeeTransfer::badCommandLines_data()
