@@ -156,6 +156,8 @@ public:
     }
     ~BorrowedEmployees()
     {
+        for (auto it = m_captions.cbegin(); it != m_captions.cend(); ++it)
+            m_pers.setFieldCaption(it.key(), it.value());
         m_pers.dropPendingUpdates();
         m_pers.setGroupedUpdates(false);
         m_pers.close();
@@ -166,9 +168,21 @@ public:
     BorrowedEmployees(const BorrowedEmployees &) = delete;
     BorrowedEmployees &operator=(const BorrowedEmployees &) = delete;
 
+    // Refusals name a field by the title of its column in the file, not by the card's label.
+    void nameField(const QString &field, const QString &title)
+    {
+        const int index = m_pers.fieldIndex(field);
+        if (index < 0)
+            return;
+        if (!m_captions.contains(field))
+            m_captions.insert(field, m_pers.fieldInfo(index).caption);
+        m_pers.setFieldCaption(field, title);
+    }
+
 private:
     Dataset &m_pers;
     QString m_sql;
+    QHash<QString, QString> m_captions;   // the card's, given back at the end
 };
 
 class Importer {
@@ -196,6 +210,7 @@ public:
             if (info.calculated || info.readOnly)
                 continue;   // the card's names and computed values, read back on export
             m_targets.append({c, info});
+            m_borrowed.nameField(info.name, title);
         }
         QSqlQuery q(m_db);
         q.setForwardOnly(true);

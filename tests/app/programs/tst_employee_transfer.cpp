@@ -101,14 +101,15 @@ void TestEmployeeTransfer::importGoodAndRefusedRows()
         ";Ruiz;Eva;Contabilidad;Auxiliar;Jefe;1000;;;\r\n"
         "%2;Zapata;Otra;Ventas;Jefe;Jefe;1;;;\r\n"
         ";Soto;Luis;%3;Auxiliar;Jefe;1000;31/02/2024;;\r\n"
-        ";Mora;Iris;Bodega;Auxiliar;;2500;;F;\r\n")
+        ";Mora;Iris;Bodega;Auxiliar;;2500;;F;\r\n"
+        ";Paz;Noé;Bodega;Auxiliar;Jefe;-5;;F;\r\n")
                               .arg(m_jefe)
                               .arg(m_existing)
                               .arg(m_bodega)
                               .toUtf8();
     const Result r = run(QStringLiteral("RRHH"), {QStringLiteral("importar"), writeFile(QStringLiteral("nuevos.csv"), csv)});
     QCOMPARE(r.code, 1);
-    QVERIFY2(r.out.contains(QStringLiteral("Creados: 1  Actualizados: 0  Rechazados: 5")), qPrintable(r.out + r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("Creados: 1  Actualizados: 0  Rechazados: 6")), qPrintable(r.out + r.err));
     // Each refusal with its row number in the file and the rule's own words.
     const QStringList expected{
         QStringLiteral("Fila 3: No es posible dejar en blanco los nombres o los apellidos del empleado ..."),
@@ -116,6 +117,7 @@ void TestEmployeeTransfer::importGoodAndRefusedRows()
         QStringLiteral("Fila 5: Ya existe el empleado con código %1").arg(m_existing),
         QStringLiteral("Fila 6: La fecha «31/02/2024» de «FechaIngreso» no es válida"),
         QStringLiteral("Fila 7: No puede dejar sin seleccionar el puesto del jefe ..."),
+        QStringLiteral("Fila 8: «Sueldos» no puede ser negativo ..."),
     };
     for (const QString &line : expected)
         QVERIFY2(r.err.contains(line), qPrintable(line + QStringLiteral("  not in:  ") + r.err));
