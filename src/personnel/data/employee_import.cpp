@@ -1,5 +1,6 @@
 #include "personnel/data/employee_import.h"
 
+#include "personnel/data/personnel_rules.h"
 #include "store/amount_reader.h"
 #include "store/datos1.h"
 #include "store/employee_query.h"
@@ -315,7 +316,7 @@ public:
             Transaction transaction(m_db);
             if (row.creating) {
                 m_datos.DetPermiso(15, true);
-                row.code = create();
+                row.code = PersonnelRules::createEmployee(m_datos);
             }
             load({&row});
             save(row);
@@ -360,18 +361,6 @@ private:
         if (codes.size() != count || QSet<int>(codes.begin(), codes.end()).size() != count || codes.contains(0))
             throw UserError(QStringLiteral("El servidor no creó los empleados."));
         return codes;
-    }
-
-    int create()
-    {
-        Dataset &make = m_datos.qcrearper;
-        make.close();
-        make.open();
-        const int code = make.value(QStringLiteral("icodigo")).toInt();
-        make.close();
-        if (code <= 0)
-            throw UserError(QStringLiteral("El servidor no creó el empleado."));
-        return code;
     }
 
     // The employees of these rows, in Pers.

@@ -190,6 +190,18 @@ void refuseNegativePay(const Dataset &employee)
     }
 }
 
+int createEmployee(TDatos1 &data)
+{
+    Dataset &create = data.qcrearper;
+    create.close();
+    create.open();
+    const int code = create.value(QStringLiteral("icodigo")).toInt();
+    create.close();
+    if (code <= 0)
+        throw UserError(QStringLiteral("No fue posible crear el empleado ..."));
+    return code;
+}
+
 void refuseDeletingEmployeeInUse(TDatos1 &data, int codemp)
 {
     Dataset &lines = data.LPer;

@@ -26,6 +26,10 @@ void refuseDeletingEmployeeInUse(TDatos1 &data, int codemp);
 // them, so a negative one saved here would only stop the next payroll generation midway.
 void refuseNegativePay(const Dataset &employee);
 
+// Creates one employee through the server's f_crear_persona (qcrearper) and returns its code.
+// The caller checks the right to add employees first.
+int createEmployee(TDatos1 &data);
+
 // "Apellidos, Nombres" from the two trimmed parts.
 QString fullName(const QString &surnames, const QString &givenNames);
 

@@ -9,6 +9,7 @@
 #include "grid/dbgrid7.h"
 #include "payroll/data/payroll_data.h"
 #include "personnel/data/permit_rules.h"
+#include "personnel/data/personnel_rules.h"
 #include "personnel/windows/employee_documents.h"
 #include "personnel/windows/employee_search_dialog.h"
 #include "personnel/windows/organisation_chooser.h"
@@ -356,14 +357,7 @@ void TFPers::pAdicionar()
     Datos1->DetPermiso(rightPersonnel, true);
     if (m_pers.isOpen())
         m_pers.checkBrowseMode();
-    Dataset &create = Datos1->qcrearper;
-    create.close();
-    create.open();
-    const int code = create.value(QStringLiteral("icodigo")).toInt();
-    create.close();
-    if (code <= 0)
-        throw UserError(QStringLiteral("No fue posible crear el empleado ..."));
-    pUbicarFicha(code);
+    pUbicarFicha(PersonnelRules::createEmployee(*Datos1));
 }
 
 void TFPers::pEliminar()
