@@ -268,6 +268,7 @@ public:
     QList<Outcome> writeTogether(QList<Row> &rows)
     {
         QList<Outcome> outcomes;
+        QList<int> kept;   // the new employees that stay
         try {
             Transaction transaction(m_db);
             QList<Row *> made, created;
@@ -290,6 +291,8 @@ public:
             for (Row *row : std::as_const(made)) {
                 try {
                     save(*row);
+                    if (row->creating)
+                        kept << row->code;
                     outcomes << Outcome{row->line, row->creating ? Outcome::Created : Outcome::Updated, QString()};
                 } catch (const UserError &e) {
                     outcomes << refusal(row->line, e);
@@ -303,9 +306,8 @@ public:
             m_pers.dropPendingUpdates();
             throw TransactionLost(e.message(), e.details());
         }
-        for (const Row &row : std::as_const(rows))
-            if (row.creating && row.code > 0)
-                m_known.insert(row.code);
+        for (int code : std::as_const(kept))
+            m_known.insert(code);
         return outcomes;
     }
 
