@@ -403,9 +403,10 @@ protected:
         return false;
     }
 
-    void show(const QVariant &value) override
+    void show(const QVariant &stored) override
     {
         m_prefilled = false;
+        const QVariant value = stored.typeId() == QMetaType::QString ? fromText(stored.toString()) : stored;
         if (value.isNull()) {
             m_edit->setDateTime(m_edit->minimumDateTime());
             return;
@@ -419,6 +420,17 @@ protected:
     void setWidgetReadOnly(bool ro) override { m_edit->setReadOnly(ro); }
 
 private:
+    // Text as the box would type it: a server TIME column reads as text ("08:00:00"), since
+    // its hours may run past 24. Null when the box cannot show it.
+    QVariant fromText(const QString &text) const
+    {
+        const FieldType kind = isDateOnly() ? FieldType::Date
+                               : m_edit->displayedSections() & QDateTimeEdit::DateSections_Mask ? FieldType::DateTime
+                                                                                                : FieldType::Time;
+        qint64 key = 0;
+        return Temporal::parseKey(text, kind, &key) ? Temporal::variantOf(key, kind) : QVariant();
+    }
+
     bool isDateOnly() const
     {
         return m_edit->displayedSections() & QDateTimeEdit::DateSections_Mask

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QTimeEdit>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,7 +56,8 @@ private slots:
                  "CREATE TABLE dep (DEPTOID INT PRIMARY KEY, Departamento VARCHAR(40))",
                  "CREATE TABLE emp (CODEMP INT AUTO_INCREMENT PRIMARY KEY, nombre VARCHAR(30) NOT NULL, "
                  "Laborando INT NOT NULL DEFAULT 1, igss VARCHAR(2) DEFAULT 'NO', Genero CHAR(1), "
-                 "ingreso DATE NULL, DEPTO INT NULL, Nota TEXT, Telefonos VARCHAR(25) NULL, sueldo DECIMAL(14,2) NULL)"})
+                 "ingreso DATE NULL, DEPTO INT NULL, Nota TEXT, Telefonos VARCHAR(25) NULL, sueldo DECIMAL(14,2) NULL, "
+                 "entrada TIME NULL)"})
             DbConnection::exec(db(), QString::fromUtf8(sql));
         m_messages = installRecordingMessages();
     }
@@ -179,6 +181,22 @@ private slots:
         QVERIFY(ds->field("ingreso").isNull());
         ds->post();
         QVERIFY(stored(QStringLiteral("ingreso")).isNull());
+    }
+
+    // A TIME column reads as text: the time box shows it, and a time typed there is stored.
+    void timeBoxShowsAndStoresATimeColumn()
+    {
+        DbConnection::exec(db(), QStringLiteral("UPDATE emp SET entrada = '08:00:00' WHERE CODEMP = 1"));
+        auto ds = employees();
+        QTimeEdit edit;
+        edit.setDisplayFormat(QStringLiteral("HH:mm"));
+        Binders::bind(&edit, ds.get(), QStringLiteral("entrada"));
+        QCOMPARE(edit.time(), QTime(8, 0));
+        edit.setTime(QTime(7, 45));   // as the user's spin would
+        ds->post();
+        QCOMPARE(stored(QStringLiteral("TIME_FORMAT(entrada, '%H:%i')")).toString(), QStringLiteral("07:45"));
+        ds->first();
+        QCOMPARE(edit.time(), QTime(7, 45));
     }
 
     // An edit box takes no more characters than its column holds; boxes over joined (read-only)
