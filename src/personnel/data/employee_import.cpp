@@ -104,6 +104,16 @@ QVariant typedValue(const FieldInfo &field, const QString &column, const QString
     }
 }
 
+// A server TIME column reads as text and holds up to 838 hours; the card shows and takes a time
+// of day, and so does the import.
+QString timeOfDay(const QString &column, const QString &text)
+{
+    qint64 key = 0;
+    if (!Temporal::parseKey(text.trimmed(), FieldType::Time, &key))
+        throw UserError(QStringLiteral("La hora «%1» de «%2» no es válida: escríbala de 00:00 a 23:59.").arg(text.trimmed(), column));
+    return Temporal::text(key, FieldType::Time);
+}
+
 // The rows of one transaction. Many rows per commit keep a large import fast; a refused row
 // is taken out of it alone.
 constexpr int rowsPerTransaction = 250;
@@ -219,6 +229,11 @@ public:
             throw UserError(q.lastError().text());
         while (q.next())
             m_known.insert(q.value(0).toInt());
+        if (!q.exec(QStringLiteral("SELECT LOWER(COLUMN_NAME) FROM information_schema.COLUMNS "
+                                   "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'pers' AND DATA_TYPE = 'time'")))
+            throw UserError(q.lastError().text());
+        while (q.next())
+            m_timeColumns.insert(q.value(0).toString());
     }
 
     Row read(const QStringList &cells, int line) const
@@ -253,6 +268,8 @@ public:
                 value = m_departments.find(text);
             else if (upper == u"PUESTO" || upper == u"PUESTOJEFE")
                 value = m_positions.find(text);
+            else if (m_timeColumns.contains(t.field.name.toLower()))
+                value = timeOfDay(t.field.name, text);
             else
                 value = typedValue(t.field, t.field.name, text);
             row.values.append({t.field.name, value});
@@ -407,6 +424,7 @@ private:
     QList<Target> m_targets;
     int m_codeColumn = -1;
     QSet<int> m_known;
+    QSet<QString> m_timeColumns;   // lower-case
 };
 
 } // namespace

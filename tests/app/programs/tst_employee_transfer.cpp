@@ -95,21 +95,22 @@ void TestEmployeeTransfer::importGoodAndRefusedRows()
 {
     const int before = employees();
     const QByteArray csv = QStringLiteral(
-        "CODEMP;apellido;nombre;DEPTO;PUESTO;PUESTOJEFE;Sueldos;FechaIngreso;Genero;Laborando\r\n"
+        "CODEMP;apellido;nombre;DEPTO;PUESTO;PUESTOJEFE;Sueldos;FechaIngreso;Genero;Laborando;hora_entrada\r\n"
         ";  Pérez López ;Ana María;ventas;Auxiliar;%1;3,500.50;15/03/2024;Masculino;SI\r\n"
         ";   ;Juan;Ventas;Auxiliar;Jefe;1000;;;\r\n"
         ";Ruiz;Eva;Contabilidad;Auxiliar;Jefe;1000;;;\r\n"
         "%2;Zapata;Otra;Ventas;Jefe;Jefe;1;;;\r\n"
         ";Soto;Luis;%3;Auxiliar;Jefe;1000;31/02/2024;;\r\n"
         ";Mora;Iris;Bodega;Auxiliar;;2500;;F;\r\n"
-        ";Paz;Noé;Bodega;Auxiliar;Jefe;-5;;F;\r\n")
+        ";Paz;Noé;Bodega;Auxiliar;Jefe;-5;;F;\r\n"
+        ";Paz;Eli;Bodega;Auxiliar;Jefe;2500;;F;;25:00\r\n")
                               .arg(m_jefe)
                               .arg(m_existing)
                               .arg(m_bodega)
                               .toUtf8();
     const Result r = run(QStringLiteral("RRHH"), {QStringLiteral("importar"), writeFile(QStringLiteral("nuevos.csv"), csv)});
     QCOMPARE(r.code, 1);
-    QVERIFY2(r.out.contains(QStringLiteral("Creados: 1  Actualizados: 0  Rechazados: 6")), qPrintable(r.out + r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("Creados: 1  Actualizados: 0  Rechazados: 7")), qPrintable(r.out + r.err));
     // Each refusal with its row number in the file and the rule's own words.
     const QStringList expected{
         QStringLiteral("Fila 3: No es posible dejar en blanco los nombres o los apellidos del empleado ..."),
@@ -118,6 +119,7 @@ void TestEmployeeTransfer::importGoodAndRefusedRows()
         QStringLiteral("Fila 6: La fecha «31/02/2024» de «FechaIngreso» no es válida"),
         QStringLiteral("Fila 7: No puede dejar sin seleccionar el puesto del jefe ..."),
         QStringLiteral("Fila 8: «Sueldos» no puede ser negativo ..."),
+        QStringLiteral("Fila 9: La hora «25:00» de «hora_entrada» no es válida: escríbala de 00:00 a 23:59."),
     };
     for (const QString &line : expected)
         QVERIFY2(r.err.contains(line), qPrintable(line + QStringLiteral("  not in:  ") + r.err));
