@@ -6,6 +6,7 @@
 // cost of the password hash alone.
 //   bench_payroll [EMPLOYEES]   (a smaller count for a profiler run)
 #include "bench_common.h"
+#include "bench_company.h"
 #include "payroll/data/payroll_data.h"
 #include "payroll/data/payroll_operations.h"
 #include "payroll/windows/payroll_window.h"
@@ -39,14 +40,7 @@ constexpr int departments = 20;
 // Departments, one position each, and the employees spread over them, all working.
 void fillCompany(TestCompany &company, int employees)
 {
-    QStringList rows;
-    for (int d = 1; d <= departments; ++d)
-        rows << QStringLiteral("(%1, 'Departamento %1', %1)").arg(d);
-    company.exec(QStringLiteral("INSERT INTO deptos (DEPTOID, Departamento, orden) VALUES ") + rows.join(u','));
-    rows.clear();
-    for (int d = 1; d <= departments; ++d)
-        rows << QStringLiteral("(%1, 'Puesto %1', %1)").arg(d);
-    company.exec(QStringLiteral("INSERT INTO pts (PTOID, Puesto, Orden) VALUES ") + rows.join(u','));
+    addDepartmentsAndPositions(company, departments);
     company.exec(QStringLiteral(
         "INSERT INTO pers (nombres, nombre, apellido, DEPTO, PUESTO, PUESTOJEFE, Laborando, Sueldos, PerBase, PerTrab, "
         "Bonificacion, otBonificacion, DescLey, caja_ahorro, NoCuenta, FechaIngreso) "

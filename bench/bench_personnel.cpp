@@ -3,6 +3,7 @@
 // and moving through 100 employees one after another; then the import of as many rows from CSV.
 //   bench_personnel [EMPLOYEES]
 #include "bench_common.h"
+#include "bench_company.h"
 #include "personnel/import_step.h"
 
 #include "grid/dbgrid7.h"
@@ -34,14 +35,7 @@ void settle()
 
 void fillCompany(TestCompany &company, int employees)
 {
-    QStringList rows;
-    for (int d = 1; d <= departments; ++d)
-        rows << QStringLiteral("(%1, 'Departamento %1', %1)").arg(d);
-    company.exec(QStringLiteral("INSERT INTO deptos (DEPTOID, Departamento, orden) VALUES ") + rows.join(u','));
-    rows.clear();
-    for (int d = 1; d <= departments; ++d)
-        rows << QStringLiteral("(%1, 'Puesto %1', %1)").arg(d);
-    company.exec(QStringLiteral("INSERT INTO pts (PTOID, Puesto, Orden) VALUES ") + rows.join(u','));
+    addDepartmentsAndPositions(company, departments);
     company.exec(QStringLiteral(
         "INSERT INTO pers (nombres, nombre, apellido, DEPTO, PUESTO, PUESTOJEFE, Laborando, Sueldos, PerBase, PerTrab, "
         "Bonificacion, telefonos, NIT, CedulaVecindad, Genero, FechaIngreso, fechaNacimiento) "

@@ -4,6 +4,7 @@
 // is the engine's cost over that floor.
 //   bench_reports [LINES]
 #include "bench_common.h"
+#include "bench_company.h"
 #include "data_startup.h"
 #include "report_floor.h"
 #include "reports/data/tdr1.h"
@@ -29,14 +30,7 @@ namespace {
 
 void fillCompany(TestCompany &company, int lines)
 {
-    QStringList rows;
-    for (int d = 1; d <= 20; ++d)
-        rows << QStringLiteral("(%1, 'Departamento %1', %1)").arg(d);
-    company.exec(QStringLiteral("INSERT INTO deptos (DEPTOID, Departamento, orden) VALUES ") + rows.join(u','));
-    rows.clear();
-    for (int d = 1; d <= 20; ++d)
-        rows << QStringLiteral("(%1, 'Puesto %1', %1)").arg(d);
-    company.exec(QStringLiteral("INSERT INTO pts (PTOID, Puesto, Orden) VALUES ") + rows.join(u','));
+    addDepartmentsAndPositions(company, 20);
     company.exec(QStringLiteral("INSERT INTO pers (nombres, nombre, apellido, DEPTO, PUESTO, PUESTOJEFE, Laborando, NIT) "
                                 "SELECT CONCAT('Apellido', seq, ' Segundo, Nombre', seq), CONCAT('Nombre', seq), "
                                 "CONCAT('Apellido', seq), 1 + seq MOD 20, 1 + seq MOD 20, 1, 1, '1234567-8' "
@@ -58,10 +52,7 @@ int main(int argc, char *argv[])
     const int lines = argc > 1 ? QByteArray(argv[1]).toInt() : 5000;
     TestCompany company(TestCompany::Schema::Current, QStringLiteral("benchrep"));
     fillCompany(company, lines);
-    const auto datos = DataStartup::createDatos1();
-    datos->DirectorioArranque = QDir::currentPath() + QLatin1Char('/');
-    datos->connect(company.settings());
-    datos->runServerReadyHooks();
+    const auto datos = connectedDataModule(company);
     Tdr1 &m = *datos->module<Tdr1>();
     QTemporaryDir dir;
     const int payroll = company.scalar(QStringLiteral("SELECT MAX(IDPLA) FROM pla")).toInt();

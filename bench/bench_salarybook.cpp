@@ -4,6 +4,7 @@
 // strings and rules at the same positions: the ratio is the engine's cost over that floor.
 //   bench_salarybook [EMPLOYEES]
 #include "bench_common.h"
+#include "bench_company.h"
 #include "data_startup.h"
 #include "report_floor.h"
 #include "reports/data/salary_book.h"
@@ -49,10 +50,7 @@ int main(int argc, char *argv[])
     const int employees = argc > 1 ? QByteArray(argv[1]).toInt() : 5000;
     TestCompany company(TestCompany::Schema::Current, QStringLiteral("benchlibro"));
     fillCompany(company, employees);
-    const auto datos = DataStartup::createDatos1();
-    datos->DirectorioArranque = QDir::currentPath() + QLatin1Char('/');
-    datos->connect(company.settings());
-    datos->runServerReadyHooks();
+    const auto datos = connectedDataModule(company);
     Tdr1 &m = *datos->module<Tdr1>();
     QTemporaryDir dir;
 
