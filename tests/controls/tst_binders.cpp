@@ -192,6 +192,7 @@ private slots:
         edit.setDisplayFormat(QStringLiteral("HH:mm"));
         Binders::bind(&edit, ds.get(), QStringLiteral("entrada"));
         QCOMPARE(edit.time(), QTime(8, 0));
+        QCOMPARE(ds->state(), Dataset::Browse);   // showing is no change
         edit.setTime(QTime(7, 45));   // as the user's spin would
         ds->post();
         QCOMPARE(stored(QStringLiteral("TIME_FORMAT(entrada, '%H:%i')")).toString(), QStringLiteral("07:45"));
