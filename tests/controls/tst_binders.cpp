@@ -193,7 +193,11 @@ private slots:
         Binders::bind(&edit, ds.get(), QStringLiteral("entrada"));
         QCOMPARE(edit.time(), QTime(8, 0));
         QCOMPARE(ds->state(), Dataset::Browse);   // showing is no change
-        edit.setTime(QTime(7, 45));   // as the user's spin would
+        edit.show();
+        edit.setFocus();
+        edit.setSelectedSection(QDateTimeEdit::HourSection);
+        QTest::keyClicks(&edit, QStringLiteral("0745"));
+        QCOMPARE(ds->state(), Dataset::Edit);
         ds->post();
         QCOMPARE(stored(QStringLiteral("TIME_FORMAT(entrada, '%H:%i')")).toString(), QStringLiteral("07:45"));
         ds->first();
