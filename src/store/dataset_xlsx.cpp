@@ -1,6 +1,7 @@
 #include "store/dataset_xlsx.h"
 
 #include "store/dataset.h"
+#include "store/file_errors.h"
 #include "store/user_error.h"
 
 #include <QDate>
@@ -34,6 +35,12 @@ QByteArray writerTempFolder()
 
 void writeDatasetXlsx(const QString &path, const Dataset &dataset, const QList<SheetColumn> &columns)
 {
+    // The writer only finds out at the end, and in English, that it cannot write the file.
+    {
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+            throw UserError(unwritableFileText(path), probe.errorString());
+    }
     QByteArray tmp = writerTempFolder();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;   // rows go to disk as they are written
@@ -94,6 +101,5 @@ void writeDatasetXlsx(const QString &path, const Dataset &dataset, const QList<S
     }
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR)
-        throw UserError(QStringLiteral("No se pudo escribir el archivo %1: %2")
-                            .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(error))));
+        throw UserError(unwritableFileText(path), QString::fromUtf8(lxw_strerror(error)));
 }

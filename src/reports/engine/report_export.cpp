@@ -2,6 +2,7 @@
 
 #include "store/dataset.h"
 #include "store/dataset_xlsx.h"
+#include "store/file_errors.h"
 #include "store/user_error.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ void exportDatasetCsv(const QString &path, const Dataset &dataset)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw UserError(QStringLiteral("No se pudo escribir el archivo %1.").arg(QDir::toNativeSeparators(path)));
+        throw UserError(unwritableFileText(path), file.errorString());
     QStringEncoder encoder("windows-1252");
     if (!encoder.isValid())
         encoder = QStringEncoder(QStringConverter::Latin1);
@@ -52,5 +53,5 @@ void exportDatasetCsv(const QString &path, const Dataset &dataset)
         file.write(encoder.encode(line.join(QLatin1Char(';')) + QStringLiteral("\r\n")));
     }
     if (!file.flush())
-        throw UserError(QStringLiteral("No se pudo escribir el archivo %1.").arg(QDir::toNativeSeparators(path)));
+        throw UserError(unwritableFileText(path), file.errorString());
 }

@@ -239,6 +239,9 @@ void TestEmployeeTransfer::badCommandLines_data()
     QTest::newRow("export without output") << QStringList{QStringLiteral("exportar")} << 2 << QStringLiteral("--salida");
     QTest::newRow("export to another kind") << QStringList{QStringLiteral("exportar"), QStringLiteral("--salida"), QStringLiteral("x.pdf")}
                                             << 2 << QStringLiteral(".xlsx o .csv");
+    QTest::newRow("export to a missing folder")
+        << QStringList{QStringLiteral("exportar"), QStringLiteral("--salida"), QStringLiteral("/no/existe/todos.xlsx")} << 1
+        << QStringLiteral("No se pudo escribir el archivo /no/existe/todos.xlsx: la carpeta /no/existe no existe.");
     QTest::newRow("missing file") << QStringList{QStringLiteral("importar"), QStringLiteral("/no/existe.csv")} << 1
                                   << QStringLiteral("No se pudo leer el archivo");
 }
