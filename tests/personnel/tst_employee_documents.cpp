@@ -399,6 +399,7 @@ void TestEmployeeDocuments::formatsWindowLoadsAndCopies()
     QCOMPARE(m_company->scalar(QStringLiteral("SELECT Descripcion FROM FormatosVarios WHERE ID = 'Constancia laboral'")).toString(), path);
     QCOMPARE(m_company->scalar(QStringLiteral("SELECT Filtro FROM FormatosVarios WHERE ID = 'Constancia laboral'")).toInt(), 1);
     QCOMPARE(window.formatList()->count(), 1);
+    QCOMPARE(window.formatList()->currentRow(), 0);   // the format marked is the one shown
     QCOMPARE(window.locationEdit()->toPlainText(), path);
     // Loading again replaces the current format's path and keeps its name.
     m_messages->fileAnswers = QStringList{m_files.filePath(QStringLiteral("otra.htm"))};

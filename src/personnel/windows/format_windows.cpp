@@ -180,8 +180,8 @@ void TFForVarC::fillFormatList()
     m_formats->clear();
     for (int r = 0; r < ds.recordCount(); ++r)
         m_formats->addItem(ds.textAt(r, ds.fieldIndex(QStringLiteral("ID"))));
-    if (ds.recNo() >= 0 && ds.recNo() < m_formats->count())
-        m_formats->setCurrentRow(ds.recNo());
+    if (ds.row() >= 0 && ds.row() < m_formats->count())
+        m_formats->setCurrentRow(ds.row());
     m_filling = false;
 }
 
