@@ -195,7 +195,13 @@ void TestReportData::companyDataShowsTheLastRange()
     QVERIFY(m_dr1->qdat.value(QStringLiteral("FechaInicial")).isNull());
     // The punch report sets the range; the company data of the reports after it show it.
     const QDateTime from(QDate(2024, 3, 1), QTime(0, 0)), to(QDate(2024, 3, 31), QTime(23, 59));
+    m_c->company.exec(QStringLiteral("INSERT INTO regingresos (Fecha, Dia, Mes, Anio, Hora, H, M, S, CodEmp, Evento) "
+                                     "VALUES ('2024-03-04 07:00:00', 4, 3, 2024, '2024-03-04 07:00:00', 7, 0, 0, %1, 1)")
+                          .arg(m_c->zapata));
     m_dr1->print_registro_ingresos(m_c->zapata, to, from);
+    // Day names in Spanish whatever the server's language (a Monday).
+    QCOMPARE(m_dr1->qing.value(QStringLiteral("sdia")).toString(), QStringLiteral("Lun"));
+    m_c->company.exec(QStringLiteral("DELETE FROM regingresos"));
     m_dr1->print_planilla1(m_c->march);
     QCOMPARE(m_dr1->qdat.value(QStringLiteral("FechaInicial")).toDateTime(), from);
     QCOMPARE(m_dr1->qdat.value(QStringLiteral("FechaFinal")).toDateTime(), to);

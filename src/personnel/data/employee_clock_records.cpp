@@ -8,22 +8,13 @@ namespace {
 
 constexpr int rightPersonnel = 15;
 
-// Spanish short day names by the server's weekday number, whatever its language settings.
-QString dayNameSql(const QString &date)
-{
-    return QStringLiteral("ELT(DAYOFWEEK(%1), 'Dom', 'Lun', 'Mar', 'Mié', 'Jue', 'Vie', 'Sáb')").arg(date);
-}
-
 } // namespace
 
 namespace EmployeeClockRecords {
 
-QString shortDayName(int weekday)
+QString dayNameSql(const QString &date)
 {
-    static const QStringList names{QStringLiteral("Dom"), QStringLiteral("Lun"), QStringLiteral("Mar"),
-                                   QStringLiteral("Mié"), QStringLiteral("Jue"), QStringLiteral("Vie"),
-                                   QStringLiteral("Sáb")};
-    return weekday >= 1 && weekday <= 7 ? names[weekday - 1] : QString();
+    return QStringLiteral("ELT(DAYOFWEEK(%1), 'Dom', 'Lun', 'Mar', 'Mié', 'Jue', 'Vie', 'Sáb')").arg(date);
 }
 
 void setupByDate(Dataset &records, TDatos1 &data)

@@ -21,7 +21,8 @@ void loadByDate(Dataset &records, int codemp, const QDate &from, const QDate &to
 void setupByMonth(Dataset &month);
 void loadByMonth(Dataset &month, int codemp, int year, int monthNumber);
 
-// "Dom", "Lun" ... "Sáb" for 1 ... 7.
-QString shortDayName(int weekday);
+// SQL for the Spanish short day name ("Dom" ... "Sáb") of a date expression, whatever the
+// server's language settings.
+QString dayNameSql(const QString &date);
 
 }

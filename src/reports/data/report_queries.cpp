@@ -3,6 +3,7 @@
 #include "reports/data/tdr1.h"
 
 #include "attendance/data/attendance_queries.h"
+#include "personnel/data/employee_clock_records.h"
 
 #include <QStringList>
 
@@ -203,9 +204,10 @@ void Tdr1::setupQueries()
     qlcump.setSql(QStringLiteral("SELECT CODEMP, MONTH(fechaNacimiento) AS Mes, DAYOFMONTH(fechaNacimiento) AS Dia, nombres,"
                                  " Laborando, fechaNacimiento FROM pers WHERE Laborando = 1 ORDER BY Mes, Dia, nombres"));
     qing.setSql(QStringLiteral("SELECT CODIGO, Fecha, Dia, Mes, Anio, Hora, H, M, S, CodEmp, Maquina, Evento, FeIngreso,"
-                               " DATE_FORMAT(Fecha, '%a') AS sdia, CAST(DAYOFWEEK(Fecha) AS CHAR) AS wdia"
+                               " %1 AS sdia, CAST(DAYOFWEEK(Fecha) AS CHAR) AS wdia"
                                " FROM regingresos WHERE CodEmp = :codemp AND Fecha BETWEEN :desde AND :hasta"
-                               " ORDER BY Fecha, CODIGO, H, M, S"));
+                               " ORDER BY Fecha, CODIGO, H, M, S")
+                    .arg(EmployeeClockRecords::dayNameSql(QStringLiteral("Fecha"))));
     repmarcaje.setSql(AttendanceQueries::monthGridSql());
     qingrango.setSql(AttendanceQueries::timeRangeSql());
     qdat.setSql(QStringLiteral("SELECT * FROM Datos"));
