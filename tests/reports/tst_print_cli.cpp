@@ -15,6 +15,7 @@ private slots:
 
     void payrollSheetToPdf();
     void receiptsToPdf();
+    void receiptsOfLinesPastAMillion();
     void dataToCsvAndXlsx();
     void personnelReportsToPdf_data();
     void personnelReportsToPdf();
@@ -89,6 +90,19 @@ void TestPrintCli::receiptsToPdf()
     QVERIFY2(page.contains(QStringLiteral("Bran, Carla")), qPrintable(page));
     QVERIFY(!page.contains(QStringLiteral("Zapata")));
     QVERIFY(page.contains(QStringLiteral("UN MIL CUATROCIENTOS QUETZALES EXACTOS")));
+}
+
+// Every receipt is every line, whatever its number: a long-lived company's lines pass 1,000,000.
+void TestPrintCli::receiptsOfLinesPastAMillion()
+{
+    m_c->company.addPayrollLine({{QStringLiteral("DETPLAID"), 2000000}, {QStringLiteral("PLAID"), m_c->empty},
+                                 {QStringLiteral("PERSONAL"), m_c->zapata}});
+    const QString pdf = m_dir.filePath(QStringLiteral("millon.pdf"));
+    const Result r = run(QStringLiteral("PLA"), {QStringLiteral("recibos"), QStringLiteral("--planilla"), QString::number(m_c->empty),
+                                                 QStringLiteral("--pdf"), pdf});
+    m_c->company.exec(QStringLiteral("DELETE FROM detpla WHERE DETPLAID = 2000000"));
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(pdfPageText(pdf, 0).contains(QStringLiteral("Zapata, Ana")));
 }
 
 void TestPrintCli::dataToCsvAndXlsx()

@@ -191,7 +191,7 @@ void printReport(Tdr1 &m, const Report &r, const Options &o)
         else {
             const bool range = o.has(QStringLiteral("--desde-recibo")) || o.has(QStringLiteral("--hasta-recibo"));
             m.print_Recibo1(id, range ? o.number(QStringLiteral("--desde-recibo")) : 0,
-                            range ? o.number(QStringLiteral("--hasta-recibo")) : 1000000);
+                            range ? o.number(QStringLiteral("--hasta-recibo")) : Tdr1::allLines);
         }
         return;
     }
@@ -217,8 +217,8 @@ void printReport(Tdr1 &m, const Report &r, const Options &o)
         m.print_LibroSalariosMeses(employee, o.number(QStringLiteral("--anio")), o.text(QStringLiteral("--meses")));
     }
     else if (routine == u"LibroSalariosContenido" && !o.has(QStringLiteral("--completo")))
-        m.print_LibroSalariosContenido(employee, o.number(QStringLiteral("--anio")), 1000000, 0);
-    else m.print_LibroSalariosCompleto(employee, o.number(QStringLiteral("--anio")), 1000000, 0);
+        m.print_LibroSalariosContenido(employee, o.number(QStringLiteral("--anio")), Tdr1::allLines, 0);
+    else m.print_LibroSalariosCompleto(employee, o.number(QStringLiteral("--anio")), Tdr1::allLines, 0);
 }
 
 // Connects, signs the user in and checks the right the menu asks.

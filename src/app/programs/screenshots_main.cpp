@@ -343,7 +343,7 @@ void saveReports()
         {"planillaf3", [&] { reports->print_planilla3(payroll); }},
         {"planillafdep", [&] { reports->print_planillaDep(payroll); }},
         {"planillafpts", [&] { reports->print_planillaPts(payroll); }},
-        {"recibo1", [&] { reports->print_Recibo1(payroll, 0, 1000000); }},
+        {"recibo1", [&] { reports->print_Recibo1(payroll, 0, Tdr1::allLines); }},
         {"rptPlanillaBono14", [&] { reports->print_planilla_bono14(payroll); }},
         {"rptBaseCalculoBono14", [&] { reports->print_base_caculo_bono14(payroll, 2026, QDate(2025, 7, 1), QDate(2026, 6, 30)); }},
     };
@@ -408,7 +408,7 @@ void saveSalaryBook(TFMain &mainWindow)
     reports->setPrinter(toFile);
     const std::pair<const char *, std::function<void()>> prints[] = {
         {"libro-encabezado", [&] { reports->print_LibroSalariosEncabezado(employee); }},
-        {"libro-contenido", [&] { reports->print_LibroSalariosContenido(employee, 2026, 1000000, 0); }},
+        {"libro-contenido", [&] { reports->print_LibroSalariosContenido(employee, 2026, Tdr1::allLines, 0); }},
         {"libro-meses-3-4", [&] { reports->print_LibroSalariosMeses(employee, 2026, QStringLiteral("3, 4,")); }},
     };
     for (const auto &[name, print] : prints) {

@@ -319,7 +319,7 @@ void TFPla::pImprimir(PrintAction action)
     case PrintFormat3: reports.print_planilla3(idpla); break;
     case PrintByDepartment: reports.print_planillaDep(idpla); break;
     case PrintByPosition: reports.print_planillaPts(idpla); break;
-    case PrintAllReceipts: reports.print_Recibo1(idpla, 0, std::numeric_limits<int>::max()); break;
+    case PrintAllReceipts: reports.print_Recibo1(idpla, 0, Tdr1::allLines); break;
     case PrintSelectedReceipt: {
         const int line = lines.value(QStringLiteral("DETPLAID")).toInt();
         reports.print_Recibo1(idpla, line, line);

@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int kPanelWidth = 368;
-constexpr int kAllLines = 1000000;
 constexpr int rightPersonnel = 15;
 
 const QString kNoLine = QStringLiteral("No hay ningún registro seleccionado ...");
@@ -437,9 +436,9 @@ void Tfperedit1::pLibro(bool withHeader)
 {
     pActualizar();
     if (withHeader)
-        reportModule().print_LibroSalariosCompleto(currentEmployee(), m_year->value(), kAllLines, 0);
+        reportModule().print_LibroSalariosCompleto(currentEmployee(), m_year->value(), Tdr1::allLines, 0);
     else
-        reportModule().print_LibroSalariosContenido(currentEmployee(), m_year->value(), kAllLines, 0);
+        reportModule().print_LibroSalariosContenido(currentEmployee(), m_year->value(), Tdr1::allLines, 0);
 }
 
 void Tfperedit1::pLinea()

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 
 class TDatos1;
 class Tdr1;
@@ -91,6 +92,8 @@ public:
     void print_planillaPts(int idpla);
     void print_planilla_bono14(int idpla);
     void print_base_caculo_bono14(int idpla, int anio, const QDate &inicio, const QDate &fin);
+    // The line numbers (DETPLAID) `primero` to `ultimo`; allLines as `ultimo` reaches every line.
+    static constexpr int allLines = std::numeric_limits<int>::max();
     void print_Recibo1(int idpla, int primero, int ultimo);
     void print_LibroSalariosEncabezado(int codemp);
     void print_LibroSalariosContenido(int codemp, int anio, int ultimo, int primero);

@@ -36,8 +36,6 @@ QVariant endDateText(Dataset &d)
                                                            : QVariant(QString());
 }
 
-constexpr int kAllLines = 1000000000;
-
 } // namespace
 
 void Tdr1::setDefaultPrinter(Printer printer)
@@ -178,6 +176,6 @@ void Tdr1::print_LibroSalariosMeses(int codemp, int anio, const QString &meses)
     const QSet<int> months = SalaryBook::chosenMonths(meses);
     if (months.isEmpty())
         throw UserError(QStringLiteral("No ha seleccionado ningún mes ..."));
-    printPositioned(codemp, anio, 0, kAllLines, QStringLiteral("rptLibroSalariosMeses.xml"),
+    printPositioned(codemp, anio, 0, allLines, QStringLiteral("rptLibroSalariosMeses.xml"),
                     QStringLiteral("Libro de salarios: meses seleccionados"), months);
 }
