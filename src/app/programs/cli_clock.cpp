@@ -24,16 +24,6 @@ void print(std::FILE *stream, const QString &text)
     CliSession::printLine(stream, text);
 }
 
-// Connects, signs the user in and checks the right of the command's window.
-TDatos1 &signIn(const QHash<QString, QString> &values, int right)
-{
-    if (!Datos1)
-        throw UserError(QStringLiteral("El módulo de datos no está disponible"));
-    CliSession::signIn(*Datos1, values);
-    Datos1->DetPermiso(right, true);
-    return *Datos1;
-}
-
 struct Options {
     QString command;
     QString file;
@@ -41,16 +31,7 @@ struct Options {
 
     bool has(const QString &o) const { return values.contains(o); }
     QString text(const QString &o) const { return values.value(o); }
-    int number(const QString &o) const
-    {
-        if (!has(o))
-            throw UsageError(QStringLiteral("Falta la opción %1 (vea pagora-cli reloj --help).").arg(o));
-        bool ok = false;
-        const int n = values.value(o).trimmed().toInt(&ok);
-        if (!ok)
-            throw UsageError(QStringLiteral("La opción %1 espera un número, no \"%2\".").arg(o, values.value(o)));
-        return n;
-    }
+    int number(const QString &o) const { return CliSession::number(values, o, QStringLiteral("reloj")); }
 };
 
 Options parse(const QStringList &arguments)
@@ -103,7 +84,7 @@ int import(const Options &o)
     columns.useClock = !o.has(QStringLiteral("--sin-reloj"));
     columns.useEvent = !o.has(QStringLiteral("--sin-evento"));
     const ClockSheet sheet = ClockFile::read(o.file);
-    TDatos1 &datos = signIn(o.values, 9);
+    TDatos1 &datos = CliSession::signIn(o.values, 9);
     ClockImport importer(datos.c(), columns);
     importer.setUserCode(datos.SEG.isOpen() ? datos.SEG.value(QStringLiteral("CODEMP")).toString() : QString());
     try {
@@ -131,7 +112,7 @@ int month(const Options &o)
     const QString filter = o.has(QStringLiteral("--depto"))
                                ? AttendanceQueries::departmentFilter(o.text(QStringLiteral("--depto")), false)
                                : QString();
-    TDatos1 &datos = signIn(o.values, 16);
+    TDatos1 &datos = CliSession::signIn(o.values, 16);
     Tdr1 *m = datos.module<Tdr1>();
     if (!m)
         throw UserError(QStringLiteral("El módulo de reportes no está disponible"));
@@ -150,23 +131,14 @@ int month(const Options &o)
 
 int run(const QStringList &arguments)
 {
-    try {
+    return CliSession::guarded([&]() -> int {
         const Options o = parse(arguments);
         if (o.command == u"--help") {
             print(stdout, usage());
             return 0;
         }
         return o.command == u"importar" ? import(o) : month(o);
-    } catch (const UsageError &e) {
-        print(stderr, e.message());
-        return 2;
-    } catch (const UserError &e) {
-        print(stderr, QString(e.message()).replace(u'\n', u' '));
-        return 1;
-    } catch (const std::exception &e) {
-        print(stderr, QStringLiteral("Error inesperado: %1").arg(QString::fromLocal8Bit(e.what())));
-        return 1;
-    }
+    });
 }
 
 QString usage()

@@ -97,16 +97,7 @@ struct Options {
 
     bool has(const QString &o) const { return values.contains(o); }
     QString text(const QString &o) const { return values.value(o); }
-    int number(const QString &o) const
-    {
-        if (!has(o))
-            throw UsageError(QStringLiteral("Falta la opción %1 (vea pagora-cli imprimir --help).").arg(o));
-        bool ok = false;
-        const int n = values.value(o).trimmed().toInt(&ok);
-        if (!ok)
-            throw UsageError(QStringLiteral("La opción %1 espera un número, no \"%2\".").arg(o, values.value(o)));
-        return n;
-    }
+    int number(const QString &o) const { return CliSession::number(values, o, QStringLiteral("imprimir")); }
 };
 
 // `writesFile`: a report (one output file), else the numbering of the salary book.
@@ -221,17 +212,6 @@ void printReport(Tdr1 &m, const Report &r, const Options &o)
     else m.print_LibroSalariosCompleto(employee, o.number(QStringLiteral("--anio")), Tdr1::allLines, 0);
 }
 
-// Connects, signs the user in and checks the right the menu asks.
-TDatos1 &signIn(const Options &o, int right)
-{
-    if (!Datos1)
-        throw UserError(QStringLiteral("El módulo de datos no está disponible"));
-    TDatos1 &datos = *Datos1;
-    CliSession::signIn(datos, o.values);
-    datos.DetPermiso(right, true);
-    return datos;
-}
-
 } // namespace
 
 int run(const QStringList &arguments)
@@ -245,7 +225,7 @@ int run(const QStringList &arguments)
         const Report *report = findReport(o.report);
         if (!report)
             throw UsageError(QStringLiteral("Reporte desconocido: %1 (vea pagora-cli imprimir --help).").arg(o.report));
-        TDatos1 &datos = signIn(o, report->right);
+        TDatos1 &datos = CliSession::signIn(o.values, report->right);
         Tdr1 *m = datos.module<Tdr1>();
         if (!m)
             throw UserError(QStringLiteral("El módulo de reportes no está disponible"));
@@ -277,7 +257,7 @@ int runBook(const QStringList &arguments)
             throw UsageError(QStringLiteral("Orden desconocida: %1 (vea pagora-cli libro --help).").arg(o.report));
         const int employee = o.number(QStringLiteral("--empleado"));
         const int year = o.number(QStringLiteral("--anio"));
-        TDatos1 &datos = signIn(o, 14);
+        TDatos1 &datos = CliSession::signIn(o.values, 14);
         const int lines = SalaryBook::numberLines(datos.c(), employee, year);
         printLine(stdout, QStringLiteral("Numeradas %1 líneas del libro de salarios del empleado %2 en %3.").arg(lines).arg(employee).arg(year));
         return 0;

@@ -91,12 +91,32 @@ void signIn(TDatos1 &datos, const QHash<QString, QString> &values)
         throw UserError(QStringLiteral("CREDENCIALES INVÁLIDAS O USUARIO INACTIVO ..."));
 }
 
+TDatos1 &signIn(const QHash<QString, QString> &values, int right)
+{
+    if (!Datos1)
+        throw UserError(QStringLiteral("El módulo de datos no está disponible"));
+    signIn(*Datos1, values);
+    Datos1->DetPermiso(right, true);
+    return *Datos1;
+}
+
 void printLine(std::FILE *stream, const QString &text)
 {
     std::fputs(text.toUtf8().constData(), stream);
     if (!text.endsWith(QLatin1Char('\n')))
         std::fputc('\n', stream);
     std::fflush(stream);
+}
+
+int number(const QHash<QString, QString> &values, const QString &option, const QString &command)
+{
+    if (!values.contains(option))
+        throw UsageError(QStringLiteral("Falta la opción %1 (vea pagora-cli %2 --help).").arg(option, command));
+    bool ok = false;
+    const int n = values.value(option).trimmed().toInt(&ok);
+    if (!ok)
+        throw UsageError(QStringLiteral("La opción %1 espera un número, no \"%2\".").arg(option, values.value(option)));
+    return n;
 }
 
 int guarded(const std::function<int()> &command)

@@ -36,6 +36,12 @@ QStringList connectionOptions();
 // start-up hooks and signs in --usuario (or PAGORA_USUARIO) with the password of
 // --clave-archivo, PAGORA_CLAVE or the terminal. Throws UsageError or UserError.
 void signIn(TDatos1 &datos, const QHash<QString, QString> &values);
+// The same on the program's Datos1, then checks the right the window of the command asks.
+TDatos1 &signIn(const QHash<QString, QString> &values, int right);
+
+// The whole number given to a required option; `command` names the help in the refusals.
+// Throws UsageError.
+int number(const QHash<QString, QString> &values, const QString &option, const QString &command);
 
 // One line on a stream, flushed.
 void printLine(std::FILE *stream, const QString &text);
