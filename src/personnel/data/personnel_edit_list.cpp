@@ -74,21 +74,39 @@ void setUpLines(Dataset &lines, TDatos1 &data)
         lines.setDatabase(data.c());
 }
 
-int setNationality(Dataset &list, const QString &nationality)
+int setNationality(Dataset &list, TDatos1 &data, const QString &nationality)
 {
     if (nationality.isEmpty())
         throw UserError(blankNationalityRefusal());
-    int saved = 0;
+    // Each save would otherwise reload the window's panel and the staff lists elsewhere.
+    struct Quiet {
+        Dataset &list;
+        TDatos1 &data;
+        int saved = 0;
+        bool wasBlocked = false;
+        Quiet(Dataset &l, TDatos1 &d) : list(l), data(d)
+        {
+            list.disableControls();
+            wasBlocked = data.blockSignals(true);
+        }
+        ~Quiet()
+        {
+            data.blockSignals(wasBlocked);
+            if (saved > 0)
+                data.notifyEmployeesChanged();
+            list.enableControls();
+        }
+    } quiet(list, data);
     list.first();
     for (int row = 0; row < list.recordCount(); ++row) {
         list.moveTo(row);
         list.edit();
         list.setValue(QStringLiteral("Nacionalidad"), nationality);
         list.post();
-        ++saved;
+        ++quiet.saved;
     }
     list.first();
-    return saved;
+    return quiet.saved;
 }
 
 void moveCurrent(Dataset &list, const QString &codeField, int id)

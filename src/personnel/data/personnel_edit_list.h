@@ -19,8 +19,9 @@ void setUpLines(Dataset &lines, TDatos1 &data);
 
 // Sets Nacionalidad on every listed row from the first to the last, saving each. A refusal
 // stops the walk at that row (left in edit) and keeps the rows saved before it. An empty
-// answer is refused before anything changes. Returns how many rows were saved.
-int setNationality(Dataset &list, const QString &nationality);
+// answer is refused before anything changes. Returns how many rows were saved. Views, the
+// list's details and the staff lists elsewhere follow once, at the end.
+int setNationality(Dataset &list, TDatos1 &data, const QString &nationality);
 
 // Sets DEPTO or PUESTO of the current row to `id` and saves the row.
 void moveCurrent(Dataset &list, const QString &codeField, int id);

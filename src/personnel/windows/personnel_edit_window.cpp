@@ -413,7 +413,7 @@ void Tfperedit1::pNacionalidadLote()
     if (!Messages::service().inputText(this, QStringLiteral("Ingreso nacionalidad"),
                                        QStringLiteral("Ingrese la nacionalidad que va a poner en lote"), &answer))
         return;
-    PersonnelEditList::setNationality(qpers, answer);
+    PersonnelEditList::setNationality(qpers, datos(), answer);
 }
 
 void Tfperedit1::pEncabezado()
