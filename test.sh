@@ -6,14 +6,17 @@ set -euo pipefail
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$HERE"
 
-./scripts/install-deps.sh
-# The accounts file holds server passwords: readable by its owner only.
-chmod 600 config/pagora-cuentas.ini
 BUILD_DIR="${PAGORA_BUILD_DIR:-build}"
-# Light debug information (backtraces with lines) keeps the objects small and the build short.
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${PAGORA_BUILD_TYPE:-Debug}" -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
-  -DPAGORA_BUILD_TESTS=ON >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+# The server clean-up check runs this script inside a full run that has just installed and built.
+if [ -z "${PAGORA_TEST_NESTED:-}" ]; then
+  ./scripts/install-deps.sh
+  # The accounts file holds server passwords: readable by its owner only.
+  chmod 600 config/pagora-cuentas.ini
+  # Light debug information (backtraces with lines) keeps the objects small and the build short.
+  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${PAGORA_BUILD_TYPE:-Debug}" -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
+    -DPAGORA_BUILD_TESTS=ON >/dev/null
+  cmake --build "$BUILD_DIR" -j"$(nproc)"
+fi
 
 # A throwaway server's data lives in memory when it can: schema upgrades are DDL-heavy.
 TMPBASE="${PAGORA_TEST_TMPBASE:-/tmp}"

@@ -20,15 +20,18 @@ mkdir -p "$WORK/normal"
 mkdir -p "$WORK/interrupted"
 set -m
 (cd /tmp && PAGORA_TEST_NESTED=1 PAGORA_TEST_TMPBASE="$WORK/interrupted" exec "$HERE/test.sh" \
-   -R structure/ --repeat until-fail:10000 >/dev/null 2>&1) &
+   -R structure/ --repeat until-fail:10000 >"$WORK/interrupted.log" 2>&1) &
 run=$!
 set +m
-# The nested run first checks the build: give it time on a loaded machine.
-for _ in $(seq 1 1800); do
-  [ -n "$(servers_in "$WORK/interrupted")" ] && break
+# Wait for the server as long as the run lives: how long it takes to get there depends on the
+# machine's load, and a fixed limit once failed a slow CI machine with every test passed.
+while [ -z "$(servers_in "$WORK/interrupted")" ]; do
+  if ! kill -0 "$run" 2>/dev/null; then
+    cat "$WORK/interrupted.log" >&2
+    fail "./test.sh terminó sin arrancar su servidor."
+  fi
   sleep 0.1
 done
-[ -n "$(servers_in "$WORK/interrupted")" ] || fail "./test.sh no arrancó su servidor."
 sleep 1
 # Ctrl+C reaches the whole process group. A shell started in the background (some CI runners)
 # ignores SIGINT for good, and its children inherit that: then TERM stands in for it, which
