@@ -1,5 +1,6 @@
 // One-shot parameterised statements and the transaction guard.
 #include "store/dataset.h"
+#include "store/connection_revival.h"
 #include "store/db_connection.h"
 #include "store/sql_params.h"
 #include "store/user_error.h"
@@ -14,6 +15,7 @@ QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantMap &par
     for (auto it = params.begin(); it != params.end(); ++it)
         lower.insert(it.key().toLower(), it.value());
     const ParsedSql parsed = SqlParams::parse(sql);
+    ConnectionRevival::reviveIfLost(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!SqlParams::run(q, parsed, [&lower](const QString &name) { return lower.value(name); }))
@@ -43,17 +45,20 @@ QVariant Dataset::scalar(const QSqlDatabase &db, const QString &sql, const QVari
     return q.value(0);
 }
 
+// The connection is pinned while the transaction is open: opened again halfway, the rest of
+// the work would run outside it.
 Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
 {
+    ConnectionRevival::reviveIfLost(m_db);
     if (!m_db.transaction())
         throw DbConnection::serverError(m_db.lastError().text());
     m_open = true;
+    ConnectionRevival::pin(m_db);
 }
 
 Transaction::~Transaction()
 {
-    if (m_open)
-        m_db.rollback();
+    rollback();
 }
 
 void Transaction::commit()
@@ -63,6 +68,7 @@ void Transaction::commit()
     if (!m_db.commit())
         throw DbConnection::serverError(m_db.lastError().text());
     m_open = false;
+    ConnectionRevival::unpin(m_db);
 }
 
 void Transaction::rollback()
@@ -71,6 +77,7 @@ void Transaction::rollback()
         return;
     m_open = false;
     m_db.rollback();
+    ConnectionRevival::unpin(m_db);
 }
 
 PendingEdit::PendingEdit(Dataset &dataset, Start start) : m_dataset(dataset)

@@ -112,6 +112,7 @@ struct Dataset::Private {
     bool pendingDetails = false;
 
     QHash<QString, QSqlQuery> statements;   // prepared writes by SQL text
+    quint64 statementsGeneration = 0;       // of the connection they were prepared on
 
     // ---- grouped inserts (Dataset::setGroupedInserts) ----
     struct PendingInsert {

@@ -1,5 +1,6 @@
 // Reading a query's rows into compact column storage.
 #include "store/dataset_private.h"
+#include "store/connection_revival.h"
 #include "store/db_connection.h"
 #include "store/raw_result_reader.h"
 #include "store/temporal.h"
@@ -32,6 +33,7 @@ void Dataset::Private::read(QList<FieldInfo> &outFields, std::vector<ColumnStore
 {
     if (!db.isValid())
         throw UserError(QStringLiteral("No hay conexión con la base de datos"));
+    ConnectionRevival::reviveIfLost(db);
     int rows = 0;
     if (parsed.params.isEmpty() && RawResultReader::stream(db, parsed.sql, outFields, outColumns, &rows)) {
         outRows = rows;

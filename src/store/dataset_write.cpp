@@ -1,5 +1,6 @@
 // Writing a dataset's changes to its updating table with prepared statements.
 #include "store/dataset_private.h"
+#include "store/connection_revival.h"
 #include "store/db_connection.h"
 #include "store/temporal.h"
 #include "store/user_error.h"
@@ -331,6 +332,11 @@ void Dataset::Private::resolveUpdateTable()
 
 QSqlQuery &Dataset::Private::statement(const QString &sqlText)
 {
+    ConnectionRevival::reviveIfLost(db);
+    if (const quint64 current = ConnectionRevival::generation(db); current != statementsGeneration) {
+        statements.clear();
+        statementsGeneration = current;
+    }
     auto it = statements.find(sqlText);
     if (it == statements.end()) {
         QSqlQuery q(db);

@@ -1,5 +1,6 @@
 #include "store/db_connection.h"
 
+#include "store/connection_revival.h"
 #include "store/server_limits.h"
 #include "store/user_error.h"
 
@@ -39,13 +40,7 @@ bool tryOpen(const ConnectionSettings &settings, const QString &connectionName, 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName);
     configure(db, settings, limits);
     if (db.open()) {
-        QSqlQuery q(db);
-        // Company tables are latin1; the client speaks utf8mb4 and the server converts.
-        q.exec(QStringLiteral("SET NAMES utf8mb4"));
-        // A table lock (LOCK TABLES, an ALTER) would otherwise be waited for up to a day, and a
-        // locked row for fifty seconds.
-        q.exec(QStringLiteral("SET SESSION lock_wait_timeout = %1, innodb_lock_wait_timeout = %1")
-                   .arg(limits.lockWaitSeconds));
+        ConnectionRevival::startSession(db);
         return true;
     }
     if (error)
@@ -136,12 +131,13 @@ QString describeError(const QString &serverText, const ColumnNaming &naming)
         return caption.isEmpty() ? QString() : QStringLiteral(" de ") + quoted(caption);
     };
 
-    // A connection the server dropped (restart, time-out, killed) says so in plain words:
-    // the user must close the database and connect again.
-    if (text.contains(QLatin1String("Lost connection"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("server has gone away"), Qt::CaseInsensitive))
-        return QStringLiteral("Se perdió la conexión con el servidor de base de datos. "
-                              "Cierre la base de datos y vuelva a conectarse ...");
+    // A connection the server dropped (restart, time-out, killed) says so in plain words; the
+    // next try opens it again.
+    if (ConnectionRevival::saysLost(text)) {
+        ConnectionRevival::noteLost();
+        return QStringLiteral("Se perdió la conexión con el servidor de base de datos y la operación no se completó. "
+                              "Intente de nuevo: el programa vuelve a conectarse.");
+    }
     if (text.contains(QLatin1String("Lock wait timeout exceeded"), Qt::CaseInsensitive))
         return lockedText();
     // The guard of the closed payrolls on the server speaks the program's own words.

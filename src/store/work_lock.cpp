@@ -1,5 +1,6 @@
 #include "store/work_lock.h"
 
+#include "store/connection_revival.h"
 #include "store/db_connection.h"
 #include "store/user_error.h"
 
@@ -49,6 +50,7 @@ WorkLock::WorkLock(const QSqlDatabase &db, const QString &work, const QString &u
     // The holder writes its note just after taking the lock, and may end its work just after
     // our try: a moment later either the note names it or the lock is free for us.
     constexpr int attempts = 10;
+    ConnectionRevival::reviveIfLost(m_db);
     for (int attempt = 1;; ++attempt) {
         QSqlQuery q = run(db, QStringLiteral("SELECT GET_LOCK(%1, 0)").arg(QLatin1String(lockName)), work);
         if (q.next() && q.value(0).toInt() == 1)
@@ -67,6 +69,8 @@ WorkLock::WorkLock(const QSqlDatabase &db, const QString &work, const QString &u
         note.exec();   // only a note: the lock holds without it
     } catch (...) {
     }
+    // Opened again, the connection would no longer hold the lock.
+    ConnectionRevival::pin(m_db);
 }
 
 WorkLock::~WorkLock()
@@ -76,4 +80,5 @@ WorkLock::~WorkLock()
     q.prepare(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(QLatin1String(lockName)));
     q.bindValue(QStringLiteral(":work"), m_work);
     q.exec();
+    ConnectionRevival::unpin(m_db);
 }

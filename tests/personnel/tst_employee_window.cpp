@@ -75,6 +75,7 @@ private slots:
     void permitsByRangeAsksBothDates();
     void punchRangeReportFromTheMenu();
     void februaryOfANonLeapYear();
+    void editKeptAndSavedAfterTheServerDroppedTheConnection();
 
 private:
     void signIn(const QString &user);
@@ -704,3 +705,34 @@ void TestEmployeeWindow::punchRangeReportFromTheMenu()
 
 QTEST_MAIN(TestEmployeeWindow)
 #include "tst_employee_window.moc"
+
+void TestEmployeeWindow::editKeptAndSavedAfterTheServerDroppedTheConnection()
+{
+    TFPers *w = openWindow();
+    w->pUbicarFicha(m_ana);
+    auto *phones = qobject_cast<QLineEdit *>(w->editorOf(QStringLiteral("telefonos")));
+    QVERIFY(phones);
+    phones->setFocus();
+    phones->selectAll();
+    QTest::keyClicks(phones, QStringLiteral("5555-0101"));
+    // The server drops the program's session (a restart, a time-out) while the clerk types.
+    const qlonglong session = Dataset::scalar(Datos1->c(), QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+    m_company->exec(QStringLiteral("KILL %1").arg(session));
+
+    QTest::mouseClick(w->buttonFor(w->acSave), Qt::LeftButton);
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral(
+        "Se perdió la conexión con el servidor de base de datos y la operación no se completó. "
+        "Intente de nuevo: el programa vuelve a conectarse.")});
+    QCOMPARE(Datos1->Pers.state(), Dataset::Edit);
+    QCOMPARE(phones->text(), QStringLiteral("5555-0101"));
+
+    // Saving again connects again, with the session's settings, and stores what was typed.
+    m_messages->shown.clear();
+    QTest::mouseClick(w->buttonFor(w->acSave), Qt::LeftButton);
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('|')));
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT telefonos FROM pers WHERE CODEMP = %1").arg(m_ana)).toString(),
+             QStringLiteral("5555-0101"));
+    QVERIFY(Dataset::scalar(Datos1->c(), QStringLiteral("SELECT CONNECTION_ID()")).toLongLong() != session);
+    QCOMPARE(Dataset::scalar(Datos1->c(), QStringLiteral("SELECT @@SESSION.character_set_client")).toString(),
+             QStringLiteral("utf8mb4"));
+}

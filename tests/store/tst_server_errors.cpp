@@ -138,7 +138,7 @@ private slots:
         QTest::newRow("lost connection")
             << QStringLiteral("UPDATE emp SET Telefonos = :Telefonos WHERE CODEMP = 'ADMIN'") << QVariantMap{{"Telefonos", "1"}}
             << QStringLiteral("kill")
-            << QStringLiteral("Se perdió la conexión con el servidor de base de datos. Cierre la base de datos y vuelva a conectarse ...")
+            << QStringLiteral("Se perdió la conexión con el servidor de base de datos y la operación no se completó. Intente de nuevo: el programa vuelve a conectarse.")
             << QStringLiteral("server");
     }
     void eachServerError()
