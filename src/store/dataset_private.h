@@ -170,8 +170,11 @@ struct Dataset::Private {
     void insertOne(const PendingInsert &row);   // throws UserError
     void updateOne(const PendingUpdate &row);   // throws UserError
     // One UPDATE of rows [from, to), each column by a CASE on the keys (different rows, no key
-    // changed); false when the server refused it (it then wrote none of them).
+    // changed); false when the server refused it (it then wrote none of them) or when one of the
+    // rows is gone (the others are written then, and writing them again alone changes nothing).
     bool updateGroup(const std::vector<PendingUpdate> &rows, size_t from, size_t to);
+    // How many of the rows with these keys the updating table still has.
+    int rowsFound(const QList<QVariantList> &keyValues);
     // One multi-row INSERT of rows [from, to), their keys given from the statement's first key
     // by keyStep (0: the table has none); false when the server refused the statement (it then
     // wrote none of them).

@@ -458,7 +458,33 @@ void Dataset::Private::updateOne(const PendingUpdate &row)
         q.bindValue(bound++, v);
     if (!q.exec())
         serverFailure(q, naming());
+    const int changed = q.numRowsAffected();
     q.finish();
+    // The server counts the rows an UPDATE changed, not those it found: none changed may also
+    // mean that another user deleted the row, and then nothing was saved.
+    if (changed == 0 && rowsFound({row.keyValues}) == 0)
+        throw UserError(QStringLiteral("Este registro ya no existe en la base de datos: otro usuario lo eliminó. "
+                                       "Lo escrito no se guardó."));
+}
+
+int Dataset::Private::rowsFound(const QList<QVariantList> &keyValues)
+{
+    QStringList match;
+    for (const QString &k : std::as_const(keys))
+        match << quoteName(k) + QStringLiteral(" = ?");
+    QStringList where;
+    for (qsizetype r = 0; r < keyValues.size(); ++r)
+        where << QLatin1Char('(') + match.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    QSqlQuery &q = statement(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(quoteName(table), where.join(QStringLiteral(" OR "))));
+    int bound = 0;
+    for (const QVariantList &values : keyValues)
+        for (const QVariant &v : values)
+            q.bindValue(bound++, v);
+    if (!q.exec() || !q.next())
+        serverFailure(q);
+    const int found = q.value(0).toInt();
+    q.finish();
+    return found;
 }
 
 bool Dataset::Private::updateGroup(const std::vector<PendingUpdate> &rows, size_t from, size_t to)
@@ -495,9 +521,19 @@ bool Dataset::Private::updateGroup(const std::vector<PendingUpdate> &rows, size_
                                  .arg(quoteName(table), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" OR "))));
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
-    const bool written = q.exec();
+    if (!q.exec()) {
+        q.finish();
+        return false;
+    }
+    const int changed = q.numRowsAffected();
     q.finish();
-    return written;
+    if (changed == int(to - from))
+        return true;
+    // A row another user deleted is named by the row-by-row writing.
+    QList<QVariantList> keyValues;
+    for (size_t r = from; r < to; ++r)
+        keyValues << rows[r].keyValues;
+    return rowsFound(keyValues) == int(to - from);
 }
 
 void Dataset::Private::setKey(int phys, const QVariant &id)

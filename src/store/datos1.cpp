@@ -47,7 +47,9 @@ TDatos1::TDatos1(QObject *parent)
 
     Pers.setSql(employeeQuery(QStringLiteral("pers.*"), QStringLiteral("WHERE pers.CODEMP = :codemp")));
     Pers.setUpdateTable(QStringLiteral("pers"), {QStringLiteral("CODEMP")});
-    Pers.setUpdateMode(Dataset::UpdateMode::AllColumns);
+    // Only the columns the clerk changed: a card left open on one workstation must not write
+    // back what another workstation has saved since.
+    Pers.setUpdateMode(Dataset::UpdateMode::ChangedColumns);
     Pers.addCalcField(QStringLiteral("NomCompleto"), FieldType::String, 125);
     Pers.addCalcField(QStringLiteral("cActivo"), FieldType::String, 25);
     Pers.addCalcField(QStringLiteral("Sexo_empleado"), FieldType::String, 25);

@@ -76,6 +76,7 @@ private slots:
     void punchRangeReportFromTheMenu();
     void februaryOfANonLeapYear();
     void editKeptAndSavedAfterTheServerDroppedTheConnection();
+    void aSaveKeepsWhatAnotherWorkstationChanged();
 
 private:
     void signIn(const QString &user);
@@ -735,4 +736,23 @@ void TestEmployeeWindow::editKeptAndSavedAfterTheServerDroppedTheConnection()
     QVERIFY(Dataset::scalar(Datos1->c(), QStringLiteral("SELECT CONNECTION_ID()")).toLongLong() != session);
     QCOMPARE(Dataset::scalar(Datos1->c(), QStringLiteral("SELECT @@SESSION.character_set_client")).toString(),
              QStringLiteral("utf8mb4"));
+}
+
+void TestEmployeeWindow::aSaveKeepsWhatAnotherWorkstationChanged()
+{
+    TFPers *w = openWindow();
+    w->pUbicarFicha(m_ana);
+    // Another workstation raises the salary while this card is open.
+    m_company->exec(QStringLiteral("UPDATE pers SET Sueldos = 6000 WHERE CODEMP = %1").arg(m_ana));
+    auto *boss = qobject_cast<QLineEdit *>(w->editorOf(QStringLiteral("NombreJefe")));
+    QVERIFY(boss);
+    boss->setFocus();
+    boss->selectAll();
+    QTest::keyClicks(boss, QStringLiteral("Marta Solis"));
+    QTest::mouseClick(w->buttonFor(w->acSave), Qt::LeftButton);
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('|')));
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT Sueldos FROM pers WHERE CODEMP = %1").arg(m_ana)).toDouble(), 6000.0);
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT NombreJefe FROM pers WHERE CODEMP = %1").arg(m_ana)).toString(),
+             QStringLiteral("Marta Solis"));
+    QCOMPARE(Datos1->Pers.field(QStringLiteral("Sueldos")).asDouble(), 6000.0);
 }

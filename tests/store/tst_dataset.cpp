@@ -455,6 +455,49 @@ private slots:
         QCOMPARE(ds.field("sueldo").asDouble(), 9999.0);   // re-read after the save
     }
 
+    // The server counts changed rows: a save of the same values changes none and is fine, but a
+    // row another user deleted is refused, alone or among grouped rows, and stays in edit.
+    void savingARowDeletedElsewhereIsRefused_data()
+    {
+        QTest::addColumn<bool>("grouped");
+        QTest::newRow("alone") << false;
+        QTest::newRow("grouped") << true;
+    }
+    void savingARowDeletedElsewhereIsRefused()
+    {
+        QFETCH(bool, grouped);
+        const QString gone = QStringLiteral("Este registro ya no existe en la base de datos: otro usuario lo eliminó. "
+                                            "Lo escrito no se guardó.");
+        Dataset ds(db(), employeesSql());
+        ds.setUpdateTable(QStringLiteral("emp"));
+        ds.open();
+        ds.setGroupedUpdates(grouped);
+        QVERIFY(ds.locate(QStringLiteral("CODEMP"), 1));
+        ds.edit();
+        ds.setValue("sueldo", 3000);   // as stored: nothing changes
+        ds.post();
+        Dataset::exec(db(), QStringLiteral("DELETE FROM emp WHERE CODEMP = 3"));
+        QVERIFY(ds.locate(QStringLiteral("CODEMP"), 3));
+        ds.edit();
+        ds.setValue("nombre", QStringLiteral("Nuevo 3"));
+        if (grouped) {
+            ds.post();
+        } else {
+            QCOMPARE(refusal([&] { ds.post(); }), gone);
+            QCOMPARE(ds.state(), Dataset::Edit);
+            ds.cancel();
+        }
+        QVERIFY(ds.locate(QStringLiteral("CODEMP"), 4));
+        ds.edit();
+        ds.setValue("nombre", QStringLiteral("Nuevo 4"));
+        ds.post();
+        if (grouped)
+            QCOMPARE(refusal([&] { ds.flushUpdates(); }), gone);
+        QCOMPARE(scalar(QStringLiteral("SELECT sueldo FROM emp WHERE CODEMP = 1")).toDouble(), 3000.0);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM emp WHERE CODEMP = 3")).toInt(), 0);
+        QCOMPARE(scalar(QStringLiteral("SELECT nombre FROM emp WHERE CODEMP = 4")).toString(), QStringLiteral("Nuevo 4"));
+    }
+
     void refreshKeepsTheSameKey()
     {
         Dataset ds(db(), employeesSql());

@@ -152,17 +152,16 @@ public:
     using UserError::UserError;
 };
 
-// The shared employee dataset, lent to an import: it reads many employees at once, writes only
-// the columns a row changes, the rows of a transaction together, and does not read each saved
-// row back (pers has no triggers or computed columns). It goes back to the card's query,
-// closed, and to the card's way of saving: every column at once, then the row read back.
+// The shared employee dataset, lent to an import: it reads many employees at once, writes the
+// rows of a transaction together, and does not read each saved row back (pers has no triggers
+// or computed columns). It goes back to the card's query, closed, and to the card's way of
+// saving: each row at once, then read back.
 class BorrowedEmployees {
 public:
     explicit BorrowedEmployees(Dataset &pers) : m_pers(pers), m_sql(pers.sql())
     {
         m_pers.close();
         m_pers.setRefreshAfterPost(false);
-        m_pers.setUpdateMode(Dataset::UpdateMode::ChangedColumns);
         m_pers.setGroupedUpdates(true);
     }
     ~BorrowedEmployees()
@@ -174,7 +173,6 @@ public:
         m_pers.close();
         m_pers.setSql(m_sql);
         m_pers.setRefreshAfterPost(true);
-        m_pers.setUpdateMode(Dataset::UpdateMode::AllColumns);
     }
     BorrowedEmployees(const BorrowedEmployees &) = delete;
     BorrowedEmployees &operator=(const BorrowedEmployees &) = delete;

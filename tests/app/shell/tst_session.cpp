@@ -408,10 +408,15 @@ void TestSession::droppedConnection()
     QCOMPARE(messages->shown.first().icon, QMessageBox::Critical);
     const QString text = messages->texts().first();
     QVERIFY2(text.startsWith(QStringLiteral("Se perdió la conexión con el servidor de base de datos")), qPrintable(text));
-    QVERIFY(text.endsWith(QStringLiteral("vuelva a conectarse ...")));
+    QVERIFY(text.endsWith(QStringLiteral("Intente de nuevo: el programa vuelve a conectarse.")));
 
-    // The program stays usable: close the database and sign in again.
+    // Trying again connects again, without signing in again.
     messages->shown.clear();
+    mainWindow->runCommand(QStringLiteral("Planillas"));
+    QVERIFY2(messages->shown.isEmpty(), qPrintable(messages->texts().join('|')));
+    QCOMPARE(program->datos().Dat.field(QStringLiteral("RazonSocial")).asString(), QStringLiteral("EMPRESA DE PRUEBA"));
+
+    // The program stays usable after closing the database and signing in again.
     QVERIFY(mainWindow->Disconnect());
     QCOMPARE(Session::connectWith(request(QStringLiteral("ANA"), QStringLiteral("clave-ana")), accounts({true})),
              Session::Outcome::SignedIn);
