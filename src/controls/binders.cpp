@@ -1,5 +1,6 @@
 #include "controls/binders.h"
 
+#include "controls/date_typing.h"
 #include "controls/messages.h"
 #include "store/dataset.h"
 #include "store/temporal.h"
@@ -297,8 +298,7 @@ private:
 // Date, time and date-time edits: NULL shows as a blank at the minimum value. An empty box
 // that takes the focus shows today to type over (nothing is assigned until the user changes
 // it, and it shows blank again when left unchanged), and its calendar opens on today.
-// Typed dates read as dd/MM/yyyy: a separator moves to the next part unless the part just
-// filled moved there already, and Tab leaves the box.
+// Dates are typed as in every date box (DateTyping), and Tab leaves the box.
 class DateTimeBinder : public FieldBinder {
 public:
     DateTimeBinder(QDateTimeEdit *edit, Dataset *ds, const QString &field) : FieldBinder(edit, ds, field), m_edit(edit)
@@ -326,6 +326,7 @@ public:
             else
                 userChanged(dt, true);
         });
+        DateTyping::installEverywhere();
         m_edit->installEventFilter(this);
         if (m_edit->calendarPopup()) {
             QCalendarWidget *calendar = m_edit->calendarWidget();
@@ -370,31 +371,12 @@ protected:
                 m_prefilled = false;
                 refresh();
             }
-            m_digitSection = -1;
             break;
         case QEvent::KeyPress: {
             const auto *key = static_cast<QKeyEvent *>(event);
             // Tab leaves the box (the edit itself would walk through its parts first).
-            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
                 m_edit->setCurrentSectionIndex(key->key() == Qt::Key_Tab ? m_edit->sectionCount() - 1 : 0);
-                m_digitSection = -1;
-                return false;
-            }
-            const QString text = key->text();
-            if (text.size() == 1 && text[0].isDigit()) {
-                m_digitSection = m_edit->currentSectionIndex();
-            } else if (text == u"/" || text == u"-" || text == u".") {
-                const int section = m_edit->currentSectionIndex();
-                const bool advanced = m_digitSection >= 0 && m_digitSection != section;
-                m_digitSection = -1;
-                if (!advanced && section + 1 < m_edit->sectionCount()) {
-                    m_edit->setCurrentSectionIndex(section + 1);
-                    m_edit->setSelectedSection(m_edit->currentSection());
-                }
-                return true;
-            } else {
-                m_digitSection = -1;
-            }
             break;
         }
         default:
@@ -446,7 +428,6 @@ private:
     QDateTimeEdit *m_edit;
     bool m_prefilling = false;   // showing today in an empty box: not the user's change
     bool m_prefilled = false;    // today shows in an empty box and the user has not changed it
-    int m_digitSection = -1;     // the part the last digit was typed into
 };
 
 class ComboTextBinder : public FieldBinder {

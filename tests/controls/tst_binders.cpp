@@ -399,20 +399,26 @@ private slots:
         QTRY_COMPARE(date->text().trimmed(), QString());
     }
 
-    // A date typed as dd/MM/yyyy into an empty box is the date, and Tab leaves the box.
+    // A date typed as dd/MM/yyyy into an empty box is the date, however the typing began, and
+    // Tab leaves the box.
     void typedDateThenTab_data()
     {
+        QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QDate>("expected");   // invalid: the field stays empty
-        QTest::newRow("dd/MM/yyyy") << "15/03/2026" << QDate(2026, 3, 15);
-        QTest::newRow("single digits") << "5/3/2026" << QDate(2026, 3, 5);
-        QTest::newRow("end of month") << "31/1/2024" << QDate(2024, 1, 31);
-        QTest::newRow("last century") << "01/12/1999" << QDate(1999, 12, 1);
-        QTest::newRow("digits only") << "15032026" << QDate(2026, 3, 15);
-        QTest::newRow("nothing typed") << "" << QDate();
+        QTest::newRow("dd/MM/yyyy") << "tab" << "15/03/2026" << QDate(2026, 3, 15);
+        QTest::newRow("single digits") << "tab" << "5/3/2026" << QDate(2026, 3, 5);
+        QTest::newRow("end of month") << "tab" << "31/1/2024" << QDate(2024, 1, 31);
+        QTest::newRow("last century") << "tab" << "01/12/1999" << QDate(1999, 12, 1);
+        QTest::newRow("digits only") << "tab" << "15032026" << QDate(2026, 3, 15);
+        QTest::newRow("nothing typed") << "tab" << "" << QDate();
+        QTest::newRow("back-tab lands on the year") << "backtab" << "20/04/2026" << QDate(2026, 4, 20);
+        QTest::newRow("click on the year") << "click" << "15/03/2019" << QDate(2019, 3, 15);
+        QTest::newRow("everything selected") << "select all" << "15/03/2019" << QDate(2019, 3, 15);
     }
     void typedDateThenTab()
     {
+        QFETCH(QString, start);
         QFETCH(QString, typed);
         QFETCH(QDate, expected);
         auto ds = employees();
@@ -430,9 +436,21 @@ private slots:
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        before->setFocus();
-        QTest::keyClick(before, Qt::Key_Tab);
+        if (start == QLatin1String("backtab")) {
+            after->setFocus();
+            QTest::keyClick(after, Qt::Key_Backtab);
+        } else {
+            before->setFocus();
+            QTest::keyClick(before, Qt::Key_Tab);
+        }
         QTRY_VERIFY(date->hasFocus());
+        if (start == QLatin1String("click")) {
+            auto *line = date->findChild<QLineEdit *>();
+            QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->fontMetrics().horizontalAdvance(QStringLiteral("00/00/20")), line->height() / 2));
+            QCOMPARE(date->currentSection(), QDateTimeEdit::YearSection);
+        } else if (start == QLatin1String("select all")) {
+            QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        }
         QTest::keyClicks(date, typed);
         QTest::keyClick(date, Qt::Key_Tab);
         QTRY_VERIFY(after->hasFocus());
@@ -447,6 +465,39 @@ private slots:
         QCOMPARE(ds->field("ingreso").asDate(), expected);
         ds->post();
         QCOMPARE(stored(QStringLiteral("ingreso"), 2).toDate(), expected);
+    }
+
+    // Digits typed into one part change that part only; a whole date that does not exist is
+    // refused and the box keeps what it showed.
+    void onePartOrANonexistentDate_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("expected");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the year alone") << "2019" << QDate(2019, 1, 15) << false;
+        QTest::newRow("31 February") << "31/02/2025" << QDate(2020, 1, 15) << true;
+        QTest::newRow("day zero") << "00/05/2025" << QDate(2020, 1, 15) << true;
+    }
+    void onePartOrANonexistentDate()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, expected);
+        QFETCH(bool, refused);
+        m_messages->shown.clear();
+        auto ds = employees();   // Pérez was hired on 15/01/2020
+        QDateEdit date;
+        Binders::bind(&date, ds.get(), QStringLiteral("ingreso"));
+        date.show();
+        date.setFocus();
+        date.setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(&date, typed);
+        QCOMPARE(date.date(), expected);
+        QCOMPARE(ds->field("ingreso").asDate(), expected);
+        if (refused)
+            QCOMPARE(m_messages->texts(),
+                     QStringList{QStringLiteral("La fecha «%1» no es válida: escríbala como día/mes/año, por ejemplo 15/03/2019.").arg(typed)});
+        else
+            QVERIFY(m_messages->shown.isEmpty());
     }
 
     void lookupComboAndRadioGroup()

@@ -665,7 +665,10 @@ void TestEmployeeWindow::permitsByRangeAsksBothDates()
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Seleccion de fecha"));
         const bool accept = ++questions == 1 ? acceptFirst : acceptSecond;
-        dialog->dateEdit()->setDate(questions == 1 ? QDate(2024, 3, 1) : QDate(2024, 3, 31));
+        // Typed whole, with the cursor left on the year: the date typed is the date taken.
+        QDateEdit *box = dialog->dateEdit();
+        box->setCurrentSectionIndex(2);
+        QTest::keyClicks(box, questions == 1 ? QStringLiteral("01/03/2024") : QStringLiteral("31/03/2024"));
         asked << dialog->date();
         if (accept && questions == 1)
             onModal(answer);
@@ -680,6 +683,7 @@ void TestEmployeeWindow::permitsByRangeAsksBothDates()
     item->trigger();
     QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('|')));
     QCOMPARE(questions, acceptFirst ? 2 : 1);
+    QCOMPARE(asked, (QList<QDate>{QDate(2024, 3, 1), QDate(2024, 3, 31)}.mid(0, questions)));
     QCOMPARE(titles, acceptFirst && acceptSecond ? QStringList{QStringLiteral("Reporte de permisos de empleados")} : QStringList{});
     m_company->exec(QStringLiteral("DELETE FROM permisos"));
 }

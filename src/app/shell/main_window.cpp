@@ -6,6 +6,7 @@
 #include "app/shell/hint_translation.h"
 #include "app/shell/main_commands.h"
 #include "controls/action_state.h"
+#include "controls/date_typing.h"
 #include "controls/messages.h"
 #include "controls/ribbon.h"
 #include "controls/row_colors.h"
@@ -398,6 +399,7 @@ void TFMain::firstShow()
     QCoreApplication::setApplicationName(QStringLiteral("planillas"));
     ApDir = QDir::currentPath();
     installHintSettings();
+    DateTyping::installEverywhere();
     setWindowState(windowState() | Qt::WindowMaximized);
     while (ttb1->count() > 0)
         ttb1->removeTab(0);

@@ -1,0 +1,17 @@
+#pragma once
+
+// How a date is typed into every date box of the program, bound to a field or not:
+// - a separator ("/", "-" or ".") moves to the next part, unless the part just filled moved
+//   there already (the box itself moves on after two digits of a day or a month);
+// - a whole date typed as day, month and four-digit year, with separators or as eight digits,
+//   is the date taken, wherever the cursor stood when the typing began (a click, Ctrl+A or the
+//   focus coming back on the year part would otherwise spread it over the wrong parts);
+// - a whole date that does not exist (31/02/2025) is refused in Spanish and the box goes back
+//   to what it showed before.
+// Digits typed into one part alone (the year, say) keep the box's own behaviour.
+namespace DateTyping {
+
+// Once for the whole application; later calls do nothing.
+void installEverywhere();
+
+}
