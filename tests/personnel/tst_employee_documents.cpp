@@ -65,6 +65,16 @@ void whenShown(const std::function<void(Dialog *)> &act)
     });
 }
 
+QString refusalOf(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const UserError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
 QVariantMap ana()
 {
     return {{QStringLiteral("nombres"), QStringLiteral("Pérez López, Ana María")},
@@ -98,6 +108,7 @@ private slots:
     void vacationNotice_data();
     void vacationNotice();
 
+    void vacationNoticeReadsTheEmployeesOwnDepartment_data();
     void vacationNoticeReadsTheEmployeesOwnDepartment();
     void vacationNoticeRefusals_data();
     void vacationNoticeRefusals();
@@ -208,6 +219,16 @@ void TestEmployeeDocuments::prefabricatedReplacements_data()
     QVariantMap man = a;
     man[QStringLiteral("Genero")] = QStringLiteral("M");
     QTest::newRow("male") << man << "RGENERO" << "Masculino";
+    QVariantMap unknown = a;
+    unknown.remove(QStringLiteral("Genero"));
+    QTest::newRow("no sex chosen") << unknown << "[RGENERO]" << "[]";
+    // Values are written in the document's own markup.
+    QVariantMap marked = a;
+    marked[QStringLiteral("nombre")] = QStringLiteral("José {Peña} & <Eva>\\");
+    QTest::newRow("rich text") << marked << "{\\rtf1\\ansi RNOMBRE RAPELLIDO}"
+                               << "{\\rtf1\\ansi Jos\\'e9 \\{Pe\\'f1a\\} & <Eva>\\\\ P\\'e9rez L\\'f3pez}";
+    QTest::newRow("web page") << marked << "<html><body>RNOMBRE</body></html>"
+                              << "<html><body>José {Peña} &amp; &lt;Eva&gt;\\</body></html>";
     // A value that holds a later placeholder gets that one replaced too: the order is the rule.
     QVariantMap tricky = a;
     tricky[QStringLiteral("nombre")] = QStringLiteral("RPUESTO");
@@ -278,17 +299,31 @@ void TestEmployeeDocuments::vacationNotice()
     QCOMPARE(result, expected);
 }
 
+void TestEmployeeDocuments::vacationNoticeReadsTheEmployeesOwnDepartment_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QByteArray>("expected");
+    // Rich text is written back byte for byte around the values, whose accents are written as
+    // word processors write them, whether the file is in the Windows code page or plain ASCII.
+    QTest::newRow("code page") << QByteArray("{\\rtf1\\ansi Se\xf1or \\{NOMBREEMPLEADO\\}: \\{DIASHABILES\\} d\xed"
+                                             "as desde \\{INICIOVACACIONES\\}.}\r\n")
+                               << QByteArray("{\\rtf1\\ansi Se\xf1or P\\'e9rez, Ana: 15 d\xed" "as desde 16/12/2025.}\r\n");
+    QTest::newRow("ASCII") << QByteArray("{\\rtf1\\ansi\\ansicpg1252 Se\\'f1or \\{NOMBREEMPLEADO\\}.}\r\n")
+                           << QByteArray("{\\rtf1\\ansi\\ansicpg1252 Se\\'f1or P\\'e9rez, Ana.}\r\n");
+}
+
 void TestEmployeeDocuments::vacationNoticeReadsTheEmployeesOwnDepartment()
 {
-    // Rich text in the Windows code page: written back byte for byte around the values.
-    setTemplate("{\\rtf1\\ansi Se\xf1or \\{NOMBREEMPLEADO\\}: \\{DIASHABILES\\} d\xed" "as desde \\{INICIOVACACIONES\\}.}\r\n");
+    QFETCH(QByteArray, document);
+    QFETCH(QByteArray, expected);
+    setTemplate(document);
     m_messages->inputAnswers = QStringList{QStringLiteral("2025")};
     EmployeeDocuments::vacationNotice(nullptr, m_ana);
     const QString output = m_temp.filePath(QStringLiteral("GoceVacaciones.doc"));
     QCOMPARE(m_opener->opened, QStringList{output});
     QFile f(output);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("{\\rtf1\\ansi Se\xf1or P\xe9rez, Ana: 15 d\xed" "as desde 16/12/2025.}\r\n"));
+    QCOMPARE(f.readAll(), expected);
 }
 
 void TestEmployeeDocuments::vacationNoticeRefusals_data()
@@ -338,9 +373,26 @@ void TestEmployeeDocuments::vacationNoticesOfADepartment()
     QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
              QStringList({QStringLiteral("GoceVacaciones_%1.doc").arg(m_ana), QStringLiteral("GoceVacaciones_%1.doc").arg(m_luis)}));
     QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("GoceVacaciones_%1.doc").arg(m_luis))), QStringLiteral("Zapata, Luis 15/03/2024"));
-    QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("GoceVacaciones_%1.doc").arg(m_ana))), QStringLiteral("Pérez, Ana 01/01/2024"));
+    // A plain ASCII template is written in the Windows code page, as word processors read it.
+    QFile notice(QDir(folder).filePath(QStringLiteral("GoceVacaciones_%1.doc").arg(m_ana)));
+    QVERIFY(notice.open(QIODevice::ReadOnly));
+    QCOMPARE(notice.readAll(), QByteArray("P\xe9rez, Ana 01/01/2024"));
+    notice.close();
     QCOMPARE(m_messages->shown.size(), 1);
     QVERIFY2(m_messages->shown.first().text.contains(QStringLiteral("Nueva, Eva: NO APLICA.")), qPrintable(m_messages->shown.first().text));
+
+    // A department without a vacation start is refused once, and the earlier notices stay.
+    m_company->exec(QStringLiteral("UPDATE deptos SET Inicio_Vacaciones = NULL WHERE DEPTOID = %1").arg(m_second));
+    m_opener->opened.clear();
+    m_messages->inputAnswers = QStringList{QStringLiteral("2024")};
+    whenShown<Tfseldepto2>([this](Tfseldepto2 *chooser) {
+        QVERIFY(chooser->list().locate(QStringLiteral("DEPTOID"), m_second));
+        QTest::mouseClick(chooser->btnAceptar, Qt::LeftButton);
+    });
+    QCOMPARE(refusalOf([] { EmployeeDocuments::vacationNoticeBatch(nullptr); }),
+             QStringLiteral("El departamento del empleado no tiene fecha de inicio de vacaciones."));
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+    QVERIFY(m_opener->opened.isEmpty());
 }
 
 void TestEmployeeDocuments::prefabricatedFormatWithItsPictures()
@@ -383,6 +435,22 @@ void TestEmployeeDocuments::prefabricatedFormatWithItsPictures()
     whenShown<TFSelFor>([](TFSelFor *dialog) { QTest::mouseClick(dialog->btnCancelar, Qt::LeftButton); });
     EmployeeDocuments::prefabricatedFormat(nullptr, m_ana);
     QVERIFY(m_opener->opened.isEmpty());
+
+    // A format kept in the temporary folder itself keeps its pictures.
+    const QString kept = m_temp.filePath(QStringLiteral("carta.htm"));
+    writeAll(kept, "<html><body>RNOMBRE<img src=\"carta_archivos/firma.png\"></body></html>");
+    writeAll(m_temp.filePath(QStringLiteral("carta_archivos/firma.png")), "PNG");
+    m_company->insertRow(QStringLiteral("FormatosVarios"), {{QStringLiteral("ID"), QStringLiteral("Carta")},
+                                                           {QStringLiteral("Descripcion"), kept},
+                                                           {QStringLiteral("Filtro"), 1}});
+    whenShown<TFSelFor>([](TFSelFor *dialog) {
+        Datos1->ForVar.refresh();
+        QVERIFY(Datos1->ForVar.locate(QStringLiteral("ID"), QStringLiteral("Carta")));
+        QTest::mouseClick(dialog->btnAceptar, Qt::LeftButton);
+    });
+    EmployeeDocuments::prefabricatedFormat(nullptr, m_ana);
+    QCOMPARE(m_opener->opened, QStringList{output});
+    QVERIFY(QFile::exists(m_temp.filePath(QStringLiteral("carta_archivos/firma.png"))));
 }
 
 void TestEmployeeDocuments::formatsWindowLoadsAndCopies()

@@ -77,6 +77,7 @@ private slots:
     void februaryOfANonLeapYear();
     void editKeptAndSavedAfterTheServerDroppedTheConnection();
     void aSaveKeepsWhatAnotherWorkstationChanged();
+    void documentsRefusedWhileTheCardHoldsChanges();
 
 private:
     void signIn(const QString &user);
@@ -759,4 +760,27 @@ void TestEmployeeWindow::aSaveKeepsWhatAnotherWorkstationChanged()
     QCOMPARE(m_company->scalar(QStringLiteral("SELECT NombreJefe FROM pers WHERE CODEMP = %1").arg(m_ana)).toString(),
              QStringLiteral("Marta Solis"));
     QCOMPARE(Datos1->Pers.field(QStringLiteral("Sueldos")).asDouble(), 6000.0);
+}
+
+// Prints and documents read what is stored: with changes not saved they would show old data.
+void TestEmployeeWindow::documentsRefusedWhileTheCardHoldsChanges()
+{
+    TFPers *w = openWindow();
+    w->pUbicarFicha(m_ana);
+    auto *phones = qobject_cast<QLineEdit *>(w->editorOf(QStringLiteral("telefonos")));
+    phones->setFocus();
+    QTest::keyClicks(phones, QStringLiteral("9"));
+    QCOMPARE(Datos1->Pers.state(), Dataset::Edit);
+    const QString refusal = QStringLiteral("Guarde primero los cambios del empleado: el documento se hace con los datos guardados.");
+    QAction *card = nullptr;
+    for (QAction *a : w->reportsMenu()->actions())
+        if (a->text() == QLatin1String("Ficha del Empleado Seleccionado"))
+            card = a;
+    QVERIFY(card);
+    card->trigger();
+    QCOMPARE(m_messages->texts(), QStringList{refusal});
+    m_messages->shown.clear();
+    QTest::mouseClick(w->toolButton(QStringLiteral("btnGoceVac")), Qt::LeftButton);
+    QCOMPARE(m_messages->texts(), QStringList{refusal});
+    QCOMPARE(Datos1->Pers.state(), Dataset::Edit);
 }

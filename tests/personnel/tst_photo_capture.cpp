@@ -30,6 +30,7 @@ private slots:
     void zoomAndDragDoNothingWithoutAPicture();
     void okWithoutAPictureGivesAnEmptyPreview();
     void unreadableFileLeavesThePicturesCleared();
+    void phoneSizedPhotographLoads();
     void cancelledFileDialogChangesNothing();
     void noCameraClosesTheCameraWindow();
     void failedCameraKeepsThePicture();
@@ -215,6 +216,24 @@ void TestPhotoCapture::unreadableFileLeavesThePicturesCleared()
     QVERIFY(dialog.workingPicture().isNull());
     QVERIFY(dialog.preview().isNull());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// 35 megapixels: more than an image may take in memory at full size.
+void TestPhotoCapture::phoneSizedPhotographLoads()
+{
+    QImage image(7000, 5000, QImage::Format_RGB888);
+    image.fill(Qt::blue);
+    const QString path = m_dir.filePath(QStringLiteral("telefono.jpg"));
+    QVERIFY(image.save(path, "JPG", 80));
+    image = QImage();
+    Tfcaptura dialog;
+    dialog.show();
+    dialog.loadPicture(path);
+    QVERIFY(dialog.isPictureLoaded());
+    QCOMPARE(dialog.drawnRect().width(), 400);
+    QCOMPARE(dialog.preview().size(), Tfcaptura::kPreviewPanel);
+    const QColor inside = dialog.workingPicture().pixel(200, 200);
+    QVERIFY2(inside.blue() > 200 && inside.red() < 60, qPrintable(inside.name()));
 }
 
 void TestPhotoCapture::cancelledFileDialogChangesNothing()

@@ -12,9 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cmath>
 
 namespace DocumentFilling {
@@ -49,6 +51,50 @@ QString dateWords(const QDate &d)
     return d.isValid() ? ::dateInWords(d) : QString();
 }
 
+// A value goes into the document as its own markup writes text: in rich text a brace or a
+// backslash would change the document, and an accent is written as its Windows code (as word
+// processors write it, whatever the file's encoding); in a web page "&" and "<" would.
+enum class Markup { Plain, RichText, WebPage };
+
+Markup markupOf(const QString &document)
+{
+    if (document.trimmed().startsWith(QLatin1String("{\\rtf")))
+        return Markup::RichText;
+    if (document.contains(QLatin1String("<html"), Qt::CaseInsensitive)
+        || document.contains(QLatin1String("<!doctype html"), Qt::CaseInsensitive))
+        return Markup::WebPage;
+    return Markup::Plain;
+}
+
+QString richText(const QString &value)
+{
+    QString out;
+    for (const QChar c : value) {
+        QStringEncoder ansi("windows-1252");
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            out += u'\\';
+            out += c;
+        } else if (c.unicode() < 0x80) {
+            out += c;
+        } else if (const QByteArray code = ansi.encode(QString(c)); !ansi.hasError() && code.size() == 1) {
+            out += QStringLiteral("\\'%1").arg(uchar(code[0]), 2, 16, QLatin1Char('0'));
+        } else {
+            out += QStringLiteral("\\u%1?").arg(qint16(c.unicode()));
+        }
+    }
+    return out;
+}
+
+QString asWritten(Markup markup, const QString &value)
+{
+    switch (markup) {
+    case Markup::RichText: return richText(value);
+    case Markup::WebPage: return value.toHtmlEscaped();
+    case Markup::Plain: break;
+    }
+    return value;
+}
+
 } // namespace
 
 int readYear(const QString &typed)
@@ -63,8 +109,7 @@ int readYear(const QString &typed)
     return year;
 }
 
-QString fillVacationNotice(const QString &source, const QVariantMap &employee, const VacationDepartment &department,
-                           const QString &typedYear)
+QDate vacationStart(const VacationDepartment &department, const QString &typedYear)
 {
     const int year = readYear(typedYear);
     const QDate stored = department.inicioVacaciones;
@@ -76,26 +121,39 @@ QString fillVacationNotice(const QString &source, const QVariantMap &employee, c
                             .arg(stored.day(), 2, 10, QLatin1Char('0'))
                             .arg(stored.month(), 2, 10, QLatin1Char('0'))
                             .arg(year));
+    return start;
+}
+
+QString fillVacationNotice(const QString &source, const QVariantMap &employee, const VacationDepartment &department,
+                           const QString &typedYear)
+{
+    const QDate start = vacationStart(department, typedYear);
+    const int year = start.year();
+    const QDate stored = department.inicioVacaciones;
     const QDate hired = date(employee, "FechaIngreso");
     const QDate yearStart(year, 1, 1);
     const QDate workFrom = hired.isValid() && hired >= yearStart ? hired : yearStart;
 
+    const Markup markup = markupOf(source);
     QString out = source;
-    out.replace(QStringLiteral("\\{NOMBREEMPLEADO\\}"), text(employee, "nombres"));
-    out.replace(QStringLiteral("\\{ANIO\\}"), typedYear);
-    out.replace(QStringLiteral("\\{DIASHABILES\\}"), department.diasHabiles.toString());
-    out.replace(QStringLiteral("\\{INICIOVACACIONES\\}"), shortDate(start));
-    out.replace(QStringLiteral("\\{INICIOLABORES\\}"), shortDate(workFrom));
+    auto put = [&out, markup](const QString &placeholder, const QString &value) { out.replace(placeholder, asWritten(markup, value)); };
+    put(QStringLiteral("\\{NOMBREEMPLEADO\\}"), text(employee, "nombres"));
+    put(QStringLiteral("\\{ANIO\\}"), typedYear);
+    put(QStringLiteral("\\{DIASHABILES\\}"), department.diasHabiles.toString());
+    put(QStringLiteral("\\{INICIOVACACIONES\\}"), shortDate(start));
+    put(QStringLiteral("\\{INICIOLABORES\\}"), shortDate(workFrom));
     if (hired.isValid() && stored < hired)
         throw UserError(QStringLiteral("NO APLICA.  Verifique la fecha de ingreso de la persona por favor."));
-    out.replace(QStringLiteral("\\{CEDULA\\}"), upperWithAccents(text(employee, "CedulaVecindad")));
-    out.replace(QStringLiteral("\\{EXTENSION\\}"), upperWithAccents(text(employee, "ExtensionCedula")));
+    put(QStringLiteral("\\{CEDULA\\}"), upperWithAccents(text(employee, "CedulaVecindad")));
+    put(QStringLiteral("\\{EXTENSION\\}"), upperWithAccents(text(employee, "ExtensionCedula")));
     return out;
 }
 
 QString fillFormat(const QString &source, const QVariantMap &employee)
 {
-    const QString genero = text(employee, "Genero") == u"M" ? QStringLiteral("Masculino") : QStringLiteral("Femenino");
+    // No sex chosen yet (a new employee) is no word at all.
+    const QString sex = text(employee, "Genero");
+    const QString genero = sex == u"M" ? QStringLiteral("Masculino") : sex == u"F" ? QStringLiteral("Femenino") : QString();
     // Longer placeholders go before the ones they start with ("RNOMBREEMPLEADO" before "RNOMBRE").
     const std::pair<const char *, QString> replacements[] = {
         {"RNOMBREEMPLEADO", text(employee, "nombres")},
@@ -125,9 +183,10 @@ QString fillFormat(const QString &source, const QVariantMap &employee)
         {"ROTBONIFICACION", currencyText(number(employee, "otBonificacion"))},
         {"RGENERO", genero},
     };
+    const Markup markup = markupOf(source);
     QString out = source;
     for (const auto &[placeholder, value] : replacements)
-        out = replaceRepeatedly(out, QLatin1String(placeholder), value);
+        out = replaceRepeatedly(out, QLatin1String(placeholder), asWritten(markup, value));
     return out;
 }
 
@@ -168,7 +227,12 @@ DocumentText readDocument(const QString &path)
     DocumentText document;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     document.text = utf8.decode(bytes);
-    document.utf8 = !utf8.hasError();
+    // Plain ASCII reads as UTF-8 too, but word processors write their rich text and pages so in
+    // the Windows code page: only a page that says so is written back in UTF-8.
+    static const QRegularExpression declaresUtf8(QStringLiteral("charset\\s*=\\s*[\"']?\\s*utf-?8"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    document.utf8 = !utf8.hasError() && (!ascii || declaresUtf8.match(document.text).hasMatch());
     if (!document.utf8) {
         QStringDecoder ansi("windows-1252");
         document.text = ansi.isValid() ? ansi.decode(bytes) : QString::fromLatin1(bytes);
@@ -198,6 +262,9 @@ void copyCompanionFolder(const QString &documentPath, const QString &targetFolde
     if (!QFileInfo(source).isDir())
         return;
     const QString target = QDir(targetFolder).filePath(folderName);
+    // A document kept in the target folder already has its pictures beside it.
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+        return;
     if (!FileOperations::remove(target))
         throw UserError(QStringLiteral("No se puede reemplazar la carpeta \"%1\".").arg(QDir::toNativeSeparators(target)));
     if (!FileOperations::copy(source, target))

@@ -21,6 +21,10 @@ struct VacationDepartment {
 // válido" and anything that is not a whole year with "El año que ingresó es inválido...".
 int readYear(const QString &typed);
 
+// The department's vacation start in the year typed; refuses a year that is not one, a
+// department without a start, and a start with no such day that year (29 February).
+QDate vacationStart(const VacationDepartment &department, const QString &typedYear);
+
 // The vacation notice of `employee` (Pers columns by name) for `typedYear` as typed, in the
 // order the placeholders are replaced. Refuses with "NO APLICA. ..." when the department's
 // stored vacation start is earlier than the hire date, and when the department's start has no
@@ -42,8 +46,10 @@ QString currencyText(double amount);
 // dd/MM/yyyy, the short date of the Guatemalan regional settings; empty for no date.
 QString shortDate(const QDate &date);
 
-// A document's text and how to write it back: UTF-8 when the file reads as UTF-8 (a web page
-// saved so), otherwise the Windows code page (rich text and older pages), byte for byte.
+// A document's text and how to write it back: UTF-8 when the file reads as UTF-8 and is not
+// plain ASCII or says it is UTF-8 (a web page saved so), otherwise the Windows code page (rich
+// text and older pages), byte for byte. The fill functions write their values in the document's
+// markup: escaped in rich text and web pages.
 struct DocumentText {
     QString text;
     bool utf8 = false;

@@ -128,6 +128,8 @@ void vacationNoticeBatch(QWidget *parent)
         return;
     const int deptoid = chooser.chosenId();
     const DocumentFilling::VacationDepartment depto = department(datos, deptoid);
+    // What the whole department lacks is said once, before an earlier run's notices go.
+    DocumentFilling::vacationStart(depto, year);
     const DocumentFilling::DocumentText source = DocumentFilling::readDocument(templatePath);
 
     Dataset staff;
@@ -162,8 +164,14 @@ void vacationNoticeBatch(QWidget *parent)
     }
     if (written > 0)
         openOrSay(parent, folder);
-    if (!skipped.isEmpty())
-        Messages::info(QStringLiteral("Avisos escritos: %1. Sin aviso:\n%2").arg(written).arg(skipped.join(QLatin1Char('\n'))), parent);
+    if (!skipped.isEmpty()) {
+        // A box taller than the screen would hide its button.
+        constexpr int shownAtMost = 20;
+        QStringList lines = skipped.mid(0, shownAtMost);
+        if (skipped.size() > shownAtMost)
+            lines << QStringLiteral("... y %1 más.").arg(skipped.size() - shownAtMost);
+        Messages::info(QStringLiteral("Avisos escritos: %1. Sin aviso:\n%2").arg(written).arg(lines.join(QLatin1Char('\n'))), parent);
+    }
 }
 
 void configureFormats(QWidget *parent)

@@ -153,8 +153,8 @@ void TFPers::buildToolbar()
         QAction *action = m_reportsMenu->addAction(text);
         connect(action, &QAction::triggered, this, [this, print] { runReport(print); });
     };
-    item(QStringLiteral("Encabezado Libro de Salarios"), [this] { dr1->print_LibroSalariosEncabezado(shownEmployee()); });
-    item(QStringLiteral("Ficha del Empleado Seleccionado"), [this] { dr1->print_ficha_personal(shownEmployee()); });
+    item(QStringLiteral("Encabezado Libro de Salarios"), [this] { dr1->print_LibroSalariosEncabezado(savedEmployee()); });
+    item(QStringLiteral("Ficha del Empleado Seleccionado"), [this] { dr1->print_ficha_personal(savedEmployee()); });
     m_reportsMenu->addSeparator();
     item(QStringLiteral("Listado de Cumpleañeros (Solo personal activo)"), [] { dr1->print_lista_cumpleaneros(); });
     item(QStringLiteral("Listado de Empleados Activos"), [] { dr1->print_personal_activo(); });
@@ -166,11 +166,11 @@ void TFPers::buildToolbar()
          [] { dr1->print_personal_activoxdeptosSalarios(); });
     m_reportsMenu->addSeparator();
     item(QStringLiteral("Reporte de Historia Salarial Empleado Seleccionado"),
-         [this] { dr1->print_historia_salarial(shownEmployee()); });
+         [this] { dr1->print_historia_salarial(savedEmployee()); });
     m_reportsMenu->addSeparator();
     QAction *prefabricated = m_reportsMenu->addAction(QStringLiteral("Impresión de Reporte de Formato Prefabricado"));
     connect(prefabricated, &QAction::triggered, this,
-            [this] { Messages::guard([this] { EmployeeDocuments::prefabricatedFormat(this, shownEmployee()); }, this); });
+            [this] { Messages::guard([this] { EmployeeDocuments::prefabricatedFormat(this, savedEmployee()); }, this); });
     QAction *permitsByRange = m_reportsMenu->addAction(QStringLiteral("Reporte de Permisos por Rango de Fechas"));
     connect(permitsByRange, &QAction::triggered, this, [this] { Messages::guard([this] { pReportePermisosRango(); }, this); });
     QAction *punchRange = m_reportsMenu->addAction(QStringLiteral("Reporte de ingresos por rango de hora y fecha"));
@@ -181,7 +181,7 @@ void TFPers::buildToolbar()
     QToolButton *notice = addButton("btnGoceVac", QStringLiteral("Goce de Vac."),
                                     QStringLiteral("Imprimir formato de goce de vacaciones"), QStyle::SP_FileIcon);
     connect(notice, &QToolButton::clicked, this,
-            [this] { Messages::guard([this] { EmployeeDocuments::vacationNotice(this, shownEmployee()); }, this); });
+            [this] { Messages::guard([this] { EmployeeDocuments::vacationNotice(this, savedEmployee()); }, this); });
     QToolButton *batch = addButton("btnGoceLote", QStringLiteral("Goce Lote"),
                                    QStringLiteral("Imprimir Goce de Vacaciones en Lote"), QStyle::SP_DirIcon);
     connect(batch, &QToolButton::clicked, this,
@@ -299,6 +299,13 @@ int TFPers::shownEmployee() const
     if (!m_pers.isOpen() || m_pers.isEmpty() || m_pers.state() == Dataset::Insert)
         return 0;
     return m_pers.value(QStringLiteral("CODEMP")).toInt();
+}
+
+int TFPers::savedEmployee() const
+{
+    if (m_pers.state() == Dataset::Edit)
+        throw UserError(QStringLiteral("Guarde primero los cambios del empleado: el documento se hace con los datos guardados."));
+    return shownEmployee();
 }
 
 // The name across the window, and the lists that belong to the employee.

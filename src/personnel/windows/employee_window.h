@@ -109,6 +109,9 @@ private:
     void followEmployee();
     void runReport(const std::function<void()> &print);
     int shownEmployee() const;
+    // The shown employee for a print or a document, which read what is stored: refused while
+    // the card holds changes not saved yet.
+    int savedEmployee() const;
     void remember(const QString &field, QWidget *editor);
 
     Dataset &m_pers;

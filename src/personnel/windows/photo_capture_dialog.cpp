@@ -18,6 +18,9 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QString kFilter = QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp)");
@@ -206,6 +209,13 @@ void Tfcaptura::loadPicture(const QString &path)
     bimgcharged = false;
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    // A phone's full-size photograph is larger than an image may be in memory; the stored
+    // picture is a small cut-out, so it is read at a size that fits.
+    constexpr double largestPixels = 24e6;
+    if (const QSize size = reader.size(); size.isValid() && double(size.width()) * size.height() > largestPixels) {
+        const double scale = std::sqrt(largestPixels / (double(size.width()) * size.height()));
+        reader.setScaledSize(QSize(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale))));
+    }
     const QImage image = reader.read();
     if (image.isNull())
         throw UserError(QStringLiteral("No es posible leer la imagen «%1»: %2")
