@@ -670,6 +670,14 @@ void TcustomDBGrid7::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
+    if (m_addsRows && !m_readOnly && plain && state() != EditingState && m_dataset && m_dataset->isOpen()
+        && !m_dataset->isEditing()) {
+        const bool atTheEnd = m_dataset->isEmpty() || m_dataset->row() >= m_dataset->recordCount() - 1;
+        if (key == Qt::Key_Insert || (key == Qt::Key_Down && atTheEnd)) {
+            Messages::guard([this, key] { key == Qt::Key_Insert ? m_dataset->insert() : m_dataset->append(); }, this);
+            return;
+        }
+    }
     // Quick search: only on a read-only grid that selects cells and is not editing one.
     if (m_readOnly && selectionBehavior() != SelectRows && state() != EditingState && plain) {
         if (key == Qt::Key_Backspace) {

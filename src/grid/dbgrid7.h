@@ -107,6 +107,10 @@ public:
     // A read-only grid does not edit in place and runs the quick search on typing.
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
+    // A grid that adds rows: Insert starts a new row at the current one, Down on the last row
+    // (or in an empty grid) one at the end. Off unless the window asks for it.
+    bool addsRows() const { return m_addsRows; }
+    void setAddsRows(bool on) { m_addsRows = on; }
     // 0: the window's control preparation applies to this grid; anything else: it does not.
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
@@ -214,6 +218,7 @@ private:
     bool m_useFLocate = false;
     int m_fontSizeTotales = 10;
     bool m_readOnly = false;
+    bool m_addsRows = false;
     int m_tag = 0;
 
     QList<TMyEdit *> oFiltros;        // per logical column; null when the column has no box

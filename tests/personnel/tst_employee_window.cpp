@@ -533,14 +533,21 @@ void TestEmployeeWindow::enterMovesThroughPermitsAndSavesAttributions()
     Dataset &atri = Datos1->Atri;
     QVERIFY(atri.isOpen());
     w->pages()->setCurrentIndex(TFPers::AttributionsPage);
-    atri.append();
-    atri.setValue(QStringLiteral("Atribucion"), QStringLiteral("atender clientes"));
+    // Down in the empty grid starts a row; Enter saves it.
     w->attributionsGrid()->setFocus();
+    QTest::keyClick(w->attributionsGrid(), Qt::Key_Down);
+    QCOMPARE(atri.state(), Dataset::Insert);
+    atri.setValue(QStringLiteral("Atribucion"), QStringLiteral("atender clientes"));
     QTest::keyClick(w->attributionsGrid(), Qt::Key_Return);
     QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('|')));
     QCOMPARE(atri.state(), Dataset::Browse);
     QCOMPARE(m_company->scalar(QStringLiteral("SELECT Atribucion FROM Atri WHERE CODEMP = %1").arg(m_ana)).toString(),
              QStringLiteral("ATENDER CLIENTES"));
+    // Insert starts another; left empty, it is dropped.
+    QTest::keyClick(w->attributionsGrid(), Qt::Key_Insert);
+    QCOMPARE(atri.state(), Dataset::Insert);
+    atri.cancel();
+    QCOMPARE(atri.recordCount(), 1);
     m_company->exec(QStringLiteral("DELETE FROM permisos"));
     m_company->exec(QStringLiteral("DELETE FROM Atri"));
 }

@@ -275,6 +275,7 @@ QWidget *TFPers::buildAttributionsPage()
     m_attributions->setObjectName(QStringLiteral("gridAtribuciones"));
     m_attributions->setDataset(&Datos1->Atri);
     m_attributions->addColumn(QStringLiteral("Atribucion"), QStringLiteral("Atribuciones ..."), 700);
+    m_attributions->setAddsRows(true);
     m_attributions->installEventFilter(this);
     // Enter in a cell closes its editor with a submit: the row is saved then too.
     connect(m_attributions->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
