@@ -193,6 +193,10 @@ void TestPersonnelRules::saveRefusalsInOrder_data()
     QTest::newRow("empty superior position") << QVariantMap{{"PUESTOJEFE", QVariant()}} << boss;
     QTest::newRow("department 0") << QVariantMap{{"DEPTO", 0}} << dept;
     QTest::newRow("empty department") << QVariantMap{{"DEPTO", QVariant()}} << dept;
+    // Each box holds 50 characters; with ", " between them the full name takes 102 of its 100.
+    QTest::newRow("full name too long") << QVariantMap{{"apellido", QString(50, QLatin1Char('A'))}, {"nombre", QString(50, QLatin1Char('b'))}}
+                                        << "Los apellidos y los nombres juntos son demasiado largos: el nombre completo admite hasta "
+                                           "100 caracteres y tiene 102. Abrevie los apellidos o los nombres.";
 }
 
 void TestPersonnelRules::saveRefusalsInOrder()
@@ -215,8 +219,14 @@ void TestPersonnelRules::saveRefusalsInOrder()
 void TestPersonnelRules::negativePayRefused_data()
 {
     QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("refusalEnd");
     for (const char *field : {"Sueldos", "Bonificacion", "otBonificacion", "DescLey", "caja_ahorro", "PerBase", "PerTrab"})
-        QTest::newRow(field) << QString::fromLatin1(field);
+        QTest::newRow(field) << QString::fromLatin1(field) << -5.0 << QStringLiteral("no puede ser negativo ...");
+    // Amounts are quetzales and centavos: a third decimal would be stored while prints round it.
+    for (const char *field : {"Sueldos", "caja_ahorro"})
+        QTest::newRow(qPrintable(QStringLiteral("%1 1234.567").arg(QLatin1String(field))))
+            << QString::fromLatin1(field) << 1234.567 << QStringLiteral("admite hasta 2 decimales (se escribió 1234.567).");
 }
 
 // A payroll line refuses negative pay and days: the card refuses them before they are stored,
@@ -224,14 +234,16 @@ void TestPersonnelRules::negativePayRefused_data()
 void TestPersonnelRules::negativePayRefused()
 {
     QFETCH(QString, field);
+    QFETCH(double, value);
+    QFETCH(QString, refusalEnd);
     const int code = m_company->addEmployee();
     show(code);
     Dataset &pers = m_data->Pers;
     const QVariant before = column("pers", field, "CODEMP", code);
     pers.edit();
-    pers.setValue(field, -5);
+    pers.setValue(field, value);
     const QString refusal = refusalOf([&] { pers.post(); });
-    QVERIFY2(refusal.endsWith(QStringLiteral("no puede ser negativo ...")), qPrintable(refusal));
+    QVERIFY2(refusal.endsWith(refusalEnd), qPrintable(refusal));
     QCOMPARE(pers.state(), Dataset::Edit);
     QCOMPARE(column("pers", field, "CODEMP", code), before);
     pers.cancel();

@@ -7,6 +7,22 @@
 
 namespace {
 
+// The pay columns are plain numbers on the server: a third decimal would be stored as typed
+// while every print and payroll shows it rounded. Only what is typed now is checked: an older
+// stored amount must not block the save of another field.
+void refuseFractionsOfACent(const Dataset &employee)
+{
+    for (const char *name : {"Sueldos", "Bonificacion", "otBonificacion", "DescLey", "caja_ahorro"}) {
+        const int f = employee.fieldIndex(QLatin1String(name));
+        if (f < 0 || employee.value(f).isNull() || (employee.state() != Dataset::Insert && !employee.isFieldModified(f)))
+            continue;
+        const double cents = employee.value(f).toDouble() * 100;
+        if (std::abs(cents - std::round(cents)) > 1e-6)
+            throw UserError(QStringLiteral("«%1» admite hasta 2 decimales (se escribió %2).")
+                                .arg(employee.fieldInfo(f).messageName(), QString::number(employee.value(f).toDouble(), 'g', 15)));
+    }
+}
+
 // Rights numbers of the users table.
 constexpr int rightPositions = 3;
 constexpr int rightPersonnel = 15;
@@ -67,7 +83,16 @@ void installEmployee(TDatos1 &data)
         ds.setValue(QStringLiteral("nombre"), givenNames);
         if (surnames.isEmpty() || givenNames.isEmpty())
             throw UserError(PersonnelRules::blankNamesRefusal());
-        ds.setValue(QStringLiteral("nombres"), PersonnelRules::fullName(surnames, givenNames));
+        const QString fullName = PersonnelRules::fullName(surnames, givenNames);
+        // Each box fits its own column; together they may not fit the full name's.
+        const int fullNameIndex = ds.fieldIndex(QStringLiteral("nombres"));
+        const int longest = fullNameIndex >= 0 ? ds.fieldInfo(fullNameIndex).size : 0;
+        if (longest > 0 && fullName.size() > longest)
+            throw UserError(QStringLiteral("Los apellidos y los nombres juntos son demasiado largos: el nombre completo "
+                                           "admite hasta %1 caracteres y tiene %2. Abrevie los apellidos o los nombres.")
+                                .arg(longest)
+                                .arg(fullName.size()));
+        ds.setValue(QStringLiteral("nombres"), fullName);
         if (unset(ds, QStringLiteral("PUESTO")))
             throw UserError(PersonnelRules::missingPositionRefusal());
         if (unset(ds, QStringLiteral("PUESTOJEFE")))
@@ -75,6 +100,7 @@ void installEmployee(TDatos1 &data)
         if (unset(ds, QStringLiteral("DEPTO")))
             throw UserError(PersonnelRules::missingDepartmentRefusal());
         PersonnelRules::refuseNegativePay(ds);
+        refuseFractionsOfACent(ds);
     });
 
     pers.on(Dataset::BeforeDelete, [&data](Dataset &ds) {
