@@ -491,6 +491,21 @@ void TestEmployeeDocuments::formatsWindowLoadsAndCopies()
     QCOMPARE(actions.first()->text(), QStringLiteral("Copiar"));
     actions.first()->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("RGENERO"));
+
+    // Esc with a name typed and not saved asks; "Cancelar" keeps the window, "Guardar" saves.
+    window.idEdit()->setFocus();
+    window.idEdit()->selectAll();
+    QTest::keyClicks(window.idEdit(), QStringLiteral("Constancia"));
+    QVERIFY(Datos1->ForVar.isEditing());
+    m_messages->shown.clear();
+    m_messages->answers = {QMessageBox::Cancel};
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("¿Desea guardar los cambios de %1?").arg(window.windowTitle())});
+    QVERIFY(window.isVisible());
+    m_messages->answers = {QMessageBox::Save};
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT ID FROM FormatosVarios")).toString(), QStringLiteral("Constancia"));
 }
 
 QTEST_MAIN(TestEmployeeDocuments)

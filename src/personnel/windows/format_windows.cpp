@@ -173,6 +173,25 @@ void TFForVarC::pCargar()
     fillFormatList();
 }
 
+void TFForVarC::reject()
+{
+    if (Datos1 && Datos1->ForVar.isEditing()) {
+        Dataset &ds = Datos1->ForVar;
+        switch (Messages::askSave(windowTitle(), this)) {
+        case Messages::SaveAnswer::Save:
+            if (!Messages::guard([&ds] { ds.post(); }, this))
+                return;
+            break;
+        case Messages::SaveAnswer::Discard:
+            ds.cancel();
+            break;
+        case Messages::SaveAnswer::Cancel:
+            return;
+        }
+    }
+    Tadia::reject();
+}
+
 void TFForVarC::fillFormatList()
 {
     Dataset &ds = formats();

@@ -27,6 +27,9 @@ public:
     void cargarUbicacion();      // "Cargar ubicación"
     void copySelectedPlaceholder();
 
+    // Esc or closing with a change not saved asks to save it first.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
