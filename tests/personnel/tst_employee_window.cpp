@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -78,6 +79,7 @@ private slots:
     void editKeptAndSavedAfterTheServerDroppedTheConnection();
     void aSaveKeepsWhatAnotherWorkstationChanged();
     void documentsRefusedWhileTheCardHoldsChanges();
+    void memoTooLongIsNamed();
 
 private:
     void signIn(const QString &user);
@@ -790,4 +792,20 @@ void TestEmployeeWindow::documentsRefusedWhileTheCardHoldsChanges()
     QTest::mouseClick(w->toolButton(QStringLiteral("btnGoceVac")), Qt::LeftButton);
     QCOMPARE(m_messages->texts(), QStringList{refusal});
     QCOMPARE(Datos1->Pers.state(), Dataset::Edit);
+}
+
+// The memo pages have no label beside them: the tab's title names the field.
+void TestEmployeeWindow::memoTooLongIsNamed()
+{
+    TFPers *w = openWindow();
+    w->pUbicarFicha(m_ana);
+    auto *memo = qobject_cast<QPlainTextEdit *>(w->editorOf(QStringLiteral("ExperienciaLaboral")));
+    QVERIFY(memo);
+    memo->setPlainText(QString(70000, QLatin1Char('x')));
+    QTest::mouseClick(w->buttonFor(w->acSave), Qt::LeftButton);
+    QCOMPARE(m_messages->texts().size(), 1);
+    QVERIFY2(m_messages->texts().first().contains(QStringLiteral("de «Experiencia laboral» es demasiado largo")),
+             qPrintable(m_messages->texts().first().left(200)));
+    QCOMPARE(Datos1->Pers.state(), Dataset::Edit);
+    Datos1->Pers.cancel();
 }

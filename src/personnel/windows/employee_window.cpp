@@ -101,9 +101,10 @@ TFPers::TFPers(QWidget *parent) : Tamdibarra(parent), m_pers(sharedPers())
     m_pages->addTab(buildBasicPage(), QStringLiteral("Datos Básicos"));
     m_pages->addTab(buildLabourPage(), QStringLiteral("Información laboral"));
     m_pages->addTab(buildStudiesPage(), QStringLiteral("Estudios"));
-    m_pages->addTab(buildMemoPage(QStringLiteral("ExperienciaLaboral")), QStringLiteral("Experiencia laboral"));
+    m_pages->addTab(buildMemoPage(QStringLiteral("ExperienciaLaboral"), QStringLiteral("Experiencia laboral")),
+                    QStringLiteral("Experiencia laboral"));
     m_pages->addTab(buildAttributionsPage(), QStringLiteral("Atribuciones"));
-    m_pages->addTab(buildMemoPage(QStringLiteral("Observaciones")), QStringLiteral("Observaciones"));
+    m_pages->addTab(buildMemoPage(QStringLiteral("Observaciones"), QStringLiteral("Observaciones")), QStringLiteral("Observaciones"));
     m_pages->addTab(buildPermitsPage(), QStringLiteral("Permisos, faltas y otros eventos"));
     m_pages->addTab(buildClockByDatePage(), QStringLiteral("Ingresos por fecha"));
     m_pages->addTab(buildClockByMonthPage(), QStringLiteral("Ingresos por mes"));

@@ -99,7 +99,7 @@ private:
     QWidget *buildBasicPage();
     QWidget *buildLabourPage();
     QWidget *buildStudiesPage();
-    QWidget *buildMemoPage(const QString &field);
+    QWidget *buildMemoPage(const QString &field, const QString &caption);
     QWidget *buildAttributionsPage();
     QWidget *buildPermitsPage();
     QWidget *buildClockByDatePage();

@@ -254,12 +254,14 @@ QWidget *TFPers::buildStudiesPage()
     return scrolled(page);
 }
 
-QWidget *TFPers::buildMemoPage(const QString &field)
+QWidget *TFPers::buildMemoPage(const QString &field, const QString &caption)
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("ts") + field);
     auto *layout = new QVBoxLayout(page);
     auto *memo = new QPlainTextEdit(page);
+    // The tab's title names the memo in a refusal.
+    memo->setAccessibleName(caption);
     Binders::bind(memo, &m_pers, field);
     remember(field, memo);
     layout->addWidget(memo);
