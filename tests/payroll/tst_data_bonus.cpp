@@ -1,3 +1,4 @@
+#include "refusal.h"
 #include "payroll_data_helpers.h"
 
 #include "payroll/data/payroll_operations.h"
@@ -33,7 +34,6 @@ private slots:
     void bono14BasePrintGuards();
 
 private:
-    QString refusal(const std::function<void()> &action) const;
     // One department with one active employee; returns the employee.
     int employeeOfNewDepartment(int *department);
     // A "SALARIOS" payroll dated `fecha` with one line of the employee.
@@ -56,16 +56,6 @@ void TestDataBonus::initTestCase() { m_f = std::make_unique<PayrollFixture>(); }
 void TestDataBonus::cleanupTestCase() { m_f.reset(); }
 
 void TestDataBonus::init() { m_f->signInAs(QStringLiteral("ADMIN")); }
-
-QString TestDataBonus::refusal(const std::function<void()> &action) const
-{
-    try {
-        action();
-    } catch (const UserError &e) {
-        return e.message();
-    }
-    return QString();
-}
 
 int TestDataBonus::employeeOfNewDepartment(int *department)
 {
@@ -225,9 +215,9 @@ void TestDataBonus::bono14InARegularPayrollIsRefused()
 {
     PayrollData &p = m_f->payroll();
     const int id = createPayroll(p, categorySalarios);
-    QCOMPARE(refusal([&] { checkBono14Generation(p); }), PayrollTexts::notBono14Payroll);
-    QCOMPARE(refusal([&] { prepareBono14Header(p); }), PayrollTexts::notBono14Payroll);
-    QCOMPARE(refusal([&] { generateBono14(p, departmentRows(p)); }), PayrollTexts::notBono14Payroll);
+    QCOMPARE(refusalOf([&] { checkBono14Generation(p); }), PayrollTexts::notBono14Payroll);
+    QCOMPARE(refusalOf([&] { prepareBono14Header(p); }), PayrollTexts::notBono14Payroll);
+    QCOMPARE(refusalOf([&] { generateBono14(p, departmentRows(p)); }), PayrollTexts::notBono14Payroll);
     QCOMPARE(m_f->company().scalar(QStringLiteral("SELECT PorLabIGSS FROM pla WHERE IDPLA = :id"), {{QStringLiteral("id"), id}})
                  .toDouble(),
              4.83);
@@ -264,7 +254,7 @@ void TestDataBonus::aguinaldoSwitches()
     QCOMPARE(p.Pla.value(QStringLiteral("PlanillaAguinaldo")).toInt(), 1);
     QCOMPARE(p.Pla.value(QStringLiteral("PorLabIGSS")).toDouble(), 0.0);
     // A second run is refused while the lines are there.
-    QCOMPARE(refusal([&] { generateAguinaldo(p, {{department, QString(), true}}); }), PayrollTexts::linesAlreadyEntered);
+    QCOMPARE(refusalOf([&] { generateAguinaldo(p, {{department, QString(), true}}); }), PayrollTexts::linesAlreadyEntered);
 }
 
 void TestDataBonus::aguinaldoDetail()
@@ -297,18 +287,18 @@ void TestDataBonus::aguinaldoDetail()
     QCOMPARE(t.iBonifi, 0.0);
 
     createPayroll(p, categoryAguinaldo);
-    QCOMPARE(refusal([&] { openAguinaldoDetail(p, detail); }), PayrollTexts::noCurrentLine);
+    QCOMPARE(refusalOf([&] { openAguinaldoDetail(p, detail); }), PayrollTexts::noCurrentLine);
 }
 
 void TestDataBonus::bono14BasePrintGuards()
 {
     PayrollData &p = m_f->payroll();
     p.openPayroll(0);
-    QCOMPARE(refusal([&] { checkBono14BasePrint(p); }), PayrollTexts::noPayroll);
+    QCOMPARE(refusalOf([&] { checkBono14BasePrint(p); }), PayrollTexts::noPayroll);
     createPayroll(p, categorySalarios);
-    QCOMPARE(refusal([&] { checkBono14BasePrint(p); }), PayrollTexts::notBono14Print);
+    QCOMPARE(refusalOf([&] { checkBono14BasePrint(p); }), PayrollTexts::notBono14Print);
     createPayroll(p, categoryBono14);
-    QCOMPARE(refusal([&] { checkBono14BasePrint(p); }), QString());
+    QCOMPARE(refusalOf([&] { checkBono14BasePrint(p); }), QString());
 }
 
 QTEST_GUILESS_MAIN(TestDataBonus)

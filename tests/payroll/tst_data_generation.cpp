@@ -1,3 +1,4 @@
+#include "refusal.h"
 #include "payroll_data_helpers.h"
 
 #include "payroll/data/payroll_operations.h"
@@ -39,7 +40,6 @@ private slots:
     void transferCodeIsBoundAsIs();
 
 private:
-    QString refusal(const std::function<void()> &action) const;
     int lines(int idpla) const;
     // A payroll of one department's active employees (month generator) with lines by name.
     int generatedPayroll(int department);
@@ -52,16 +52,6 @@ void TestDataGeneration::initTestCase() { m_f = std::make_unique<PayrollFixture>
 void TestDataGeneration::cleanupTestCase() { m_f.reset(); }
 
 void TestDataGeneration::init() { m_f->signInAs(QStringLiteral("ADMIN")); }
-
-QString TestDataGeneration::refusal(const std::function<void()> &action) const
-{
-    try {
-        action();
-    } catch (const UserError &e) {
-        return e.message();
-    }
-    return QString();
-}
 
 int TestDataGeneration::lines(int idpla) const { return m_f->payroll().storedLineCount(idpla); }
 
@@ -181,19 +171,19 @@ void TestDataGeneration::generatorRefusals()
 
     p.openPayroll(0);
     QCOMPARE(checkGeneration(p), GenerationCheck::NoPayroll);
-    QCOMPARE(refusal([&] { generateLines(p, GenerationMode::Month, rows); }), PayrollTexts::addPayrollFirst);
+    QCOMPARE(refusalOf([&] { generateLines(p, GenerationMode::Month, rows); }), PayrollTexts::addPayrollFirst);
 
     const int id = createPayroll(p, QStringLiteral("SALARIOS"));
-    QCOMPARE(refusal([&] { generateLines(p, GenerationMode::Month, {}); }), PayrollTexts::noDepartment);
+    QCOMPARE(refusalOf([&] { generateLines(p, GenerationMode::Month, {}); }), PayrollTexts::noDepartment);
     QCOMPARE(lines(id), 0);
 
     m_f->company().addPayrollLine({{QStringLiteral("PLAID"), id}, {QStringLiteral("PERSONAL"), employee}});
     QCOMPARE(checkGeneration(p), GenerationCheck::HasLines);
-    QCOMPARE(refusal([&] { generateLines(p, GenerationMode::HalfMonth, rows); }), PayrollTexts::linesAlreadyEntered);
+    QCOMPARE(refusalOf([&] { generateLines(p, GenerationMode::HalfMonth, rows); }), PayrollTexts::linesAlreadyEntered);
     QCOMPARE(lines(id), 1);
 
     m_f->signInAs(QStringLiteral("LECT"));
-    QCOMPARE(refusal([&] { checkGeneration(p); }), TDatos1::rightsRefusal());
+    QCOMPARE(refusalOf([&] { checkGeneration(p); }), TDatos1::rightsRefusal());
 }
 
 void TestDataGeneration::everyDepartmentUncheckedCreatesNothing()
@@ -214,8 +204,8 @@ void TestDataGeneration::historicalPayrollTakesNoLines()
     m_f->company().addEmployee({{QStringLiteral("DEPTO"), department}});
     const int id = m_f->company().addPayroll({{QStringLiteral("Operado"), 1}});
     loadPayroll(p, id);
-    QCOMPARE(refusal([&] { checkGeneration(p); }), PayrollTexts::historical);
-    QCOMPARE(refusal([&] { generateLines(p, GenerationMode::Month, {{department, QString(), true}}); }),
+    QCOMPARE(refusalOf([&] { checkGeneration(p); }), PayrollTexts::historical);
+    QCOMPARE(refusalOf([&] { generateLines(p, GenerationMode::Month, {{department, QString(), true}}); }),
              PayrollTexts::historical);
     QCOMPARE(lines(id), 0);
 }
@@ -233,7 +223,7 @@ void TestDataGeneration::failureKeepsTheLinesBefore()
                                        "BEGIN IF NEW.PERSONAL = %1 THEN SIGNAL SQLSTATE '45000' "
                                        "SET MESSAGE_TEXT = 'linea rechazada'; END IF; END")
                             .arg(employees[2]));
-    const QString error = refusal([&] { generateLines(p, GenerationMode::Month, {{department, QString(), true}}); });
+    const QString error = refusalOf([&] { generateLines(p, GenerationMode::Month, {{department, QString(), true}}); });
     m_f->company().exec(QStringLiteral("DROP TRIGGER test_detpla_fail"));
     QVERIFY2(error.contains(QStringLiteral("linea rechazada")), qPrintable(error));
     QCOMPARE(lines(id), 2);
@@ -248,7 +238,7 @@ void TestDataGeneration::retiredEmployeeReceipt()
     const int retired = m_f->company().addEmployee({{QStringLiteral("Laborando"), 0}, {QStringLiteral("Sueldos"), 4500.0}});
     QCOMPARE(employeePay(p, retired).Laborando, 0);
     p.openPayroll(0);
-    QCOMPARE(refusal([&] { checkAddReceipt(p); }), PayrollTexts::noPayroll);
+    QCOMPARE(refusalOf([&] { checkAddReceipt(p); }), PayrollTexts::noPayroll);
     const int id = createPayroll(p, QStringLiteral("SALARIOS"));
     const int line = addReceipt(p, retired);
     QCOMPARE(p.DPla.value(QStringLiteral("DETPLAID")).toInt(), line);
@@ -257,7 +247,7 @@ void TestDataGeneration::retiredEmployeeReceipt()
     // A second receipt of the same employee is allowed.
     addReceipt(p, retired);
     QCOMPARE(lines(id), 2);
-    QCOMPARE(refusal([&] { addReceipt(p, 999999); }), PayrollTexts::unknownEmployee.arg(999999));
+    QCOMPARE(refusalOf([&] { addReceipt(p, 999999); }), PayrollTexts::unknownEmployee.arg(999999));
 }
 
 void TestDataGeneration::updateAllStopsAtTheFirstRefusal()
@@ -277,7 +267,7 @@ void TestDataGeneration::updateAllStopsAtTheFirstRefusal()
     p.Pla.setValue(QStringLiteral("ExtrasBase"), 2.0);
     p.Pla.post();
     QList<std::pair<int, int>> steps;
-    const QString error = refusal([&] { updateAllLines(p, [&steps](const ProgressStep &s) { steps << std::pair{s.done, s.total}; }); });
+    const QString error = refusalOf([&] { updateAllLines(p, [&steps](const ProgressStep &s) { steps << std::pair{s.done, s.total}; }); });
     QVERIFY(error.contains(QStringLiteral("Factor/Días base")));
     QCOMPARE(steps, (QList<std::pair<int, int>>{{1, 3}}));
     QCOMPARE(p.DPla.state(), Dataset::Browse);
@@ -305,7 +295,7 @@ void TestDataGeneration::deleteChosenLines()
     QCOMPARE(lines(id), 1);
     QCOMPARE(p.DPla.recordCount(), 1);
     QCOMPARE(p.DPla.value(QStringLiteral("DETPLAID")).toInt(), ids[1]);
-    QCOMPARE(refusal([&] { deleteLines(p, {ids[0]}); }), PayrollTexts::unknownLine.arg(ids[0]));
+    QCOMPARE(refusalOf([&] { deleteLines(p, {ids[0]}); }), PayrollTexts::unknownLine.arg(ids[0]));
 }
 
 void TestDataGeneration::daysWorkedAnswer_data()
@@ -341,7 +331,7 @@ void TestDataGeneration::changeDaysWorkedRecomputes()
     for (p.DPla.first(); !p.DPla.eof(); p.DPla.next())
         ids << p.DPla.value(QStringLiteral("DETPLAID")).toInt();
     for (int wrong : {0, 32})
-        QCOMPARE(refusal([&] { changeDaysWorked(p, ids, wrong); }), PayrollTexts::wrongDays);
+        QCOMPARE(refusalOf([&] { changeDaysWorked(p, ids, wrong); }), PayrollTexts::wrongDays);
     QCOMPARE(changeDaysWorked(p, {ids[1]}, 10), 1);
     QCOMPARE(m_f->storedLine(ids[0]).value(QStringLiteral("oOrdi")).toDouble(), 3000.0);
     QCOMPARE(m_f->storedLine(ids[1]).value(QStringLiteral("PerTrab")).toDouble(), 10.0);

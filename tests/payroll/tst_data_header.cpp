@@ -1,3 +1,4 @@
+#include "refusal.h"
 #include "payroll_data_helpers.h"
 
 #include "payroll/data/payroll_lock.h"
@@ -40,7 +41,6 @@ private slots:
 
 private:
     int count(const QString &sql, int id) const;
-    QString refusal(const std::function<void()> &action) const;
 
     std::unique_ptr<PayrollFixture> m_f;
 };
@@ -58,16 +58,6 @@ void TestDataHeader::init()
 int TestDataHeader::count(const QString &sql, int id) const
 {
     return m_f->company().scalar(sql, {{QStringLiteral("id"), id}}).toInt();
-}
-
-QString TestDataHeader::refusal(const std::function<void()> &action) const
-{
-    try {
-        action();
-    } catch (const UserError &e) {
-        return e.message();
-    }
-    return QString();
 }
 
 void TestDataHeader::newHeaderHasTheDefaults()
@@ -156,10 +146,10 @@ void TestDataHeader::createNeedsRightEight()
     m_f->signInAs(QStringLiteral("LECT"));
     PayrollData &p = m_f->payroll();
     const int before = m_f->company().scalar(QStringLiteral("SELECT COUNT(*) FROM pla")).toInt();
-    QCOMPARE(refusal([&] { createPayroll(p, QStringLiteral("SALARIOS")); }), TDatos1::rightsRefusal());
+    QCOMPARE(refusalOf([&] { createPayroll(p, QStringLiteral("SALARIOS")); }), TDatos1::rightsRefusal());
     // Also through the dataset itself.
     p.openPayroll(0);
-    QCOMPARE(refusal([&] { p.Pla.append(); }), TDatos1::rightsRefusal());
+    QCOMPARE(refusalOf([&] { p.Pla.append(); }), TDatos1::rightsRefusal());
     QCOMPARE(p.Pla.state(), Dataset::Browse);
     QCOMPARE(m_f->company().scalar(QStringLiteral("SELECT COUNT(*) FROM pla")).toInt(), before);
 }
@@ -171,7 +161,7 @@ void TestDataHeader::displayIndex()
                                               {QStringLiteral("Titulo_Planilla"), QStringLiteral("Marzo")}});
     loadPayroll(p, id);
     QCOMPARE(p.Pla.value(QStringLiteral("cindice")).toString(), QStringLiteral("%1 - 05/03/2024 - Marzo").arg(id));
-    QCOMPARE(refusal([&] { loadPayroll(p, id + 1000); }), PayrollTexts::unknownPayroll.arg(id + 1000));
+    QCOMPARE(refusalOf([&] { loadPayroll(p, id + 1000); }), PayrollTexts::unknownPayroll.arg(id + 1000));
 }
 
 void TestDataHeader::signatures_data()
@@ -202,7 +192,7 @@ void TestDataHeader::signatures()
     PayrollData &p = m_f->payroll();
     const int id = createPayroll(p, QStringLiteral("SALARIOS"));
     m_f->signInAs(user);
-    const QString error = refusal([&] { sign(p, Signature(which)); });
+    const QString error = refusalOf([&] { sign(p, Signature(which)); });
     QCOMPARE(error, granted ? QString() : PayrollTexts::noSignRight);
     QVERIFY(!p.b_mpla);
     QCOMPARE(p.Pla.state(), Dataset::Browse);
@@ -216,12 +206,12 @@ void TestDataHeader::signerWithoutRightEightChangesNothingElse()
     PayrollData &p = m_f->payroll();
     const int id = createPayroll(p, QStringLiteral("SALARIOS"));
     m_f->signInAs(QStringLiteral("GER"));
-    QCOMPARE(refusal([&] { p.Pla.edit(); }), PayrollTexts::noWriteRight);
+    QCOMPARE(refusalOf([&] { p.Pla.edit(); }), PayrollTexts::noWriteRight);
     QCOMPARE(p.Pla.state(), Dataset::Browse);
     sign(p, Signature::Management);
     // The bypass ended with the signature.
     QVERIFY(!p.b_mpla);
-    QCOMPARE(refusal([&] { p.Pla.edit(); }), PayrollTexts::noWriteRight);
+    QCOMPARE(refusalOf([&] { p.Pla.edit(); }), PayrollTexts::noWriteRight);
     QCOMPARE(m_f->company().scalar(QStringLiteral("SELECT aprobado FROM pla WHERE IDPLA = :id"),
                                    {{QStringLiteral("id"), id}}).toString(),
              QStringLiteral("GER"));
@@ -240,14 +230,14 @@ void TestDataHeader::historicalTwiceAndItsRefusals()
 
     // Nothing of a historical payroll changes, whoever asks.
     m_f->signInAs(QStringLiteral("ADMIN"));
-    QCOMPARE(refusal([&] { p.Pla.edit(); }), PayrollTexts::historical);
-    QCOMPARE(refusal([&] { sign(p, Signature::Management); }), PayrollTexts::historical);
+    QCOMPARE(refusalOf([&] { p.Pla.edit(); }), PayrollTexts::historical);
+    QCOMPARE(refusalOf([&] { sign(p, Signature::Management); }), PayrollTexts::historical);
     QVERIFY(!p.b_mpla);
-    QCOMPARE(refusal([&] { deletePayroll(p); }), PayrollTexts::historical);
-    QCOMPARE(refusal([&] { p.DPla.edit(); }), PayrollTexts::historical);
-    QCOMPARE(refusal([&] { p.DPla.remove(); }), PayrollTexts::historical);
-    QCOMPARE(refusal([&] { deleteAllLines(p); }), PayrollTexts::historicalBulk);
-    QCOMPARE(refusal([&] { applyTransferToAllLines(p); }), PayrollTexts::historicalBulk);
+    QCOMPARE(refusalOf([&] { deletePayroll(p); }), PayrollTexts::historical);
+    QCOMPARE(refusalOf([&] { p.DPla.edit(); }), PayrollTexts::historical);
+    QCOMPARE(refusalOf([&] { p.DPla.remove(); }), PayrollTexts::historical);
+    QCOMPARE(refusalOf([&] { deleteAllLines(p); }), PayrollTexts::historicalBulk);
+    QCOMPARE(refusalOf([&] { applyTransferToAllLines(p); }), PayrollTexts::historicalBulk);
     QCOMPARE(p.storedLineCount(id), 1);
 
     // The server guards it too, against any client: plain statements on another connection.
@@ -258,7 +248,7 @@ void TestDataHeader::historicalTwiceAndItsRefusals()
                                   "INSERT INTO detpla (PLAID, PERSONAL) VALUES (%1, %2)",
                                   "UPDATE pla SET Titulo_Planilla = 'X', Operado = 0 WHERE IDPLA = %1 AND %2 > 0",
                                   "DELETE FROM pla WHERE IDPLA = %1 AND %2 > 0"})
-        QCOMPARE(refusal([&] { other.exec(sql(statement)); }), PayrollTexts::historical);
+        QCOMPARE(refusalOf([&] { other.exec(sql(statement)); }), PayrollTexts::historical);
     QCOMPARE(p.storedLineCount(id), 1);
     // The Bono 14 mark and the salary-book number of a closed line may still change.
     other.exec(sql("UPDATE detpla SET bono14_incluir = 'NO', Linea = 3 WHERE PLAID = %1 AND DETPLAID = %2"));
@@ -272,7 +262,7 @@ void TestDataHeader::historicalTwiceAndItsRefusals()
     }
     QVERIFY(!p.Actualizando);
     QCOMPARE(other.scalar(sql("SELECT iBase FROM detpla WHERE PLAID = %1 AND DETPLAID = %2")).toDouble(), 1234.5);
-    QCOMPARE(refusal([&] { Dataset::exec(p.db(), sql("UPDATE detpla SET iBase = 1 WHERE PLAID = %1 AND DETPLAID = %2")); }),
+    QCOMPARE(refusalOf([&] { Dataset::exec(p.db(), sql("UPDATE detpla SET iBase = 1 WHERE PLAID = %1 AND DETPLAID = %2")); }),
              PayrollTexts::historical);
 
     m_f->signInAs(QStringLiteral("HIST"));
@@ -287,10 +277,10 @@ void TestDataHeader::historicalNeedsRightNineteen()
     PayrollData &p = m_f->payroll();
     const int id = createPayroll(p, QStringLiteral("SALARIOS"));
     m_f->signInAs(QStringLiteral("CAPT"));
-    QCOMPARE(refusal([&] { toggleHistorical(p); }), TDatos1::rightsRefusal());
+    QCOMPARE(refusalOf([&] { toggleHistorical(p); }), TDatos1::rightsRefusal());
     QCOMPARE(count(QStringLiteral("SELECT Operado FROM pla WHERE IDPLA = :id"), id), 0);
     p.Pla.close();
-    QCOMPARE(refusal([&] { toggleHistorical(p); }), PayrollTexts::noPayroll);
+    QCOMPARE(refusalOf([&] { toggleHistorical(p); }), PayrollTexts::noPayroll);
 }
 
 void TestDataHeader::deleteTakesTheLinesAlong()
@@ -332,7 +322,7 @@ void TestDataHeader::refusedDeleteKeepsHeaderAndLines()
     m_f->company().exec(QStringLiteral("UPDATE pla SET Operado = %1 WHERE IDPLA = %2").arg(historical ? 1 : 0).arg(id));
     loadPayroll(p, id);
     m_f->signInAs(user);
-    QCOMPARE(refusal([&] { deletePayroll(p); }), message);
+    QCOMPARE(refusalOf([&] { deletePayroll(p); }), message);
     QCOMPARE(p.payrollId(), id);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM pla WHERE IDPLA = :id"), id), 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM detpla WHERE PLAID = :id"), id), 1);
@@ -348,7 +338,7 @@ void TestDataHeader::failedDeleteRollsBackTheLines()
     // The server refuses the header's delete after the lines went: both stay.
     m_f->company().exec(QStringLiteral("CREATE TRIGGER test_pla_bd BEFORE DELETE ON pla FOR EACH ROW "
                                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'borrado bloqueado'"));
-    const QString error = refusal([&] { deletePayroll(p); });
+    const QString error = refusalOf([&] { deletePayroll(p); });
     m_f->company().exec(QStringLiteral("DROP TRIGGER test_pla_bd"));
     QVERIFY2(error.contains(QStringLiteral("borrado bloqueado")), qPrintable(error));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM pla WHERE IDPLA = :id"), id), 1);

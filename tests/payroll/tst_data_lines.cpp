@@ -1,3 +1,4 @@
+#include "refusal.h"
 #include "payroll_data_helpers.h"
 
 #include "payroll/calc/annual_bonus.h"
@@ -41,7 +42,6 @@ private slots:
 
 private:
     int insertLine(int employee, const QVariantMap &values);
-    QString refusal(const std::function<void()> &action) const;
     // Twelve monthly "SALARIOS" payrolls of 2023 with one line each for the employee.
     QList<int> regularYear(int employee, double oOrdi, double oExtra);
 
@@ -53,16 +53,6 @@ void TestDataLines::initTestCase() { m_f = std::make_unique<PayrollFixture>(); }
 void TestDataLines::cleanupTestCase() { m_f.reset(); }
 
 void TestDataLines::init() { m_f->signInAs(QStringLiteral("ADMIN")); }
-
-QString TestDataLines::refusal(const std::function<void()> &action) const
-{
-    try {
-        action();
-    } catch (const UserError &e) {
-        return e.message();
-    }
-    return QString();
-}
 
 int TestDataLines::insertLine(int employee, const QVariantMap &values)
 {
@@ -256,8 +246,8 @@ void TestDataLines::zeroBaseFactorIsRefused()
     p.DPla.setValue(QStringLiteral("iBase"), 3000.0);
     p.DPla.setValue(QStringLiteral("FactorBase"), 0);
     p.DPla.setValue(QStringLiteral("FactorTrabajo"), 31);
-    QCOMPARE(refusal([&] { p.DPla.post(); }), lineInputError(p.lineInputs(p.DPla)));
-    QVERIFY(refusal([&] { p.DPla.post(); }).contains(QStringLiteral("Factor/Días base")));
+    QCOMPARE(refusalOf([&] { p.DPla.post(); }), lineInputError(p.lineInputs(p.DPla)));
+    QVERIFY(refusalOf([&] { p.DPla.post(); }).contains(QStringLiteral("Factor/Días base")));
     QCOMPARE(p.DPla.state(), Dataset::Insert);
     QCOMPARE(p.storedLineCount(id), 0);
     // Corrected, it saves.
@@ -267,7 +257,7 @@ void TestDataLines::zeroBaseFactorIsRefused()
     // An existing line cannot be given such factors either.
     p.DPla.edit();
     p.DPla.setValue(QStringLiteral("FactorBase"), 0);
-    QVERIFY(!refusal([&] { p.DPla.post(); }).isEmpty());
+    QVERIFY(!refusalOf([&] { p.DPla.post(); }).isEmpty());
     QCOMPARE(p.DPla.state(), Dataset::Edit);
     p.DPla.cancel();
     QCOMPARE(m_f->storedLine(p.DPla.value(QStringLiteral("DETPLAID")).toInt()).value(QStringLiteral("FactorBase")).toInt(),
@@ -291,19 +281,19 @@ void TestDataLines::lineChangesNeedRightEight()
     const int id = createPayroll(p, QStringLiteral("SALARIOS"));
     const int line = insertLine(employee, {{QStringLiteral("iBase"), 3000.0}});
     m_f->signInAs(QStringLiteral("LECT"));
-    QCOMPARE(refusal([&] { p.DPla.edit(); }), TDatos1::rightsRefusal());
-    QCOMPARE(refusal([&] { p.DPla.remove(); }), TDatos1::rightsRefusal());
+    QCOMPARE(refusalOf([&] { p.DPla.edit(); }), TDatos1::rightsRefusal());
+    QCOMPARE(refusalOf([&] { p.DPla.remove(); }), TDatos1::rightsRefusal());
     p.DPla.append();
     p.DPla.setValue(QStringLiteral("PERSONAL"), employee);
-    QCOMPARE(refusal([&] { p.DPla.post(); }), TDatos1::rightsRefusal());
+    QCOMPARE(refusalOf([&] { p.DPla.post(); }), TDatos1::rightsRefusal());
     p.DPla.cancel();
-    QCOMPARE(refusal([&] { editLine(p, line, {{QStringLiteral("iBase"), 1.0}}); }), TDatos1::rightsRefusal());
-    QCOMPARE(refusal([&] { updateAllLines(p); }), TDatos1::rightsRefusal());
-    QCOMPARE(refusal([&] { deleteLines(p, {line}); }), TDatos1::rightsRefusal());
-    QCOMPARE(refusal([&] { changeDaysWorked(p, {line}, 10); }), TDatos1::rightsRefusal());
-    QCOMPARE(refusal([&] { deleteAllLines(p); }), TDatos1::rightsRefusal());
-    QCOMPARE(refusal([&] { applyTransferToAllLines(p); }), TDatos1::rightsRefusal());
-    QCOMPARE(refusal([&] { addReceipt(p, employee); }), TDatos1::rightsRefusal());
+    QCOMPARE(refusalOf([&] { editLine(p, line, {{QStringLiteral("iBase"), 1.0}}); }), TDatos1::rightsRefusal());
+    QCOMPARE(refusalOf([&] { updateAllLines(p); }), TDatos1::rightsRefusal());
+    QCOMPARE(refusalOf([&] { deleteLines(p, {line}); }), TDatos1::rightsRefusal());
+    QCOMPARE(refusalOf([&] { changeDaysWorked(p, {line}, 10); }), TDatos1::rightsRefusal());
+    QCOMPARE(refusalOf([&] { deleteAllLines(p); }), TDatos1::rightsRefusal());
+    QCOMPARE(refusalOf([&] { applyTransferToAllLines(p); }), TDatos1::rightsRefusal());
+    QCOMPARE(refusalOf([&] { addReceipt(p, employee); }), TDatos1::rightsRefusal());
     QCOMPARE(p.storedLineCount(id), 1);
     QCOMPARE(m_f->storedLine(line).value(QStringLiteral("iBase")).toDouble(), 3000.0);
 }

@@ -1,3 +1,4 @@
+#include "refusal.h"
 #include "payroll_data_helpers.h"
 
 #include "payroll/data/payroll_operations.h"
@@ -30,7 +31,6 @@ private slots:
     void historicalPayrollIsNotAdjusted();
 
 private:
-    QString refusal(const std::function<void()> &action) const;
     // A generated payroll of one new department whose employees earn these base salaries;
     // returns its lines in the payroll's order (by name).
     QList<int> payrollOf(const QList<double> &salaries, const QVariantMap &header = {});
@@ -45,16 +45,6 @@ void TestDataQuota::initTestCase() { m_f = std::make_unique<PayrollFixture>(); }
 void TestDataQuota::cleanupTestCase() { m_f.reset(); }
 
 void TestDataQuota::init() { m_f->signInAs(QStringLiteral("ADMIN")); }
-
-QString TestDataQuota::refusal(const std::function<void()> &action) const
-{
-    try {
-        action();
-    } catch (const UserError &e) {
-        return e.message();
-    }
-    return QString();
-}
 
 QList<int> TestDataQuota::payrollOf(const QList<double> &salaries, const QVariantMap &header)
 {
@@ -221,7 +211,7 @@ void TestDataQuota::removeAdjustmentsRefusals()
         QVERIFY(toggleHistorical(p));
     }
     m_f->signInAs(user);
-    QCOMPARE(refusal([&] { PayrollOps::removeAdjustments(p); }), message);
+    QCOMPARE(refusalOf([&] { PayrollOps::removeAdjustments(p); }), message);
     QCOMPARE(stored(lines[0], QStringLiteral("aLab")), 0.01);
 }
 
@@ -231,7 +221,7 @@ void TestDataQuota::historicalPayrollIsNotAdjusted()
     PayrollData &p = m_f->payroll();
     m_f->signInAs(QStringLiteral("HIST"));
     QVERIFY(toggleHistorical(p));
-    QVERIFY(refusal([&] { adjustQuota(p, Quota::Labour); }).contains(PayrollTexts::historical));
+    QVERIFY(refusalOf([&] { adjustQuota(p, Quota::Labour); }).contains(PayrollTexts::historical));
     QCOMPARE(stored(lines[0], QStringLiteral("aLab")), 0.0);
 }
 

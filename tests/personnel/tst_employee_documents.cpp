@@ -1,3 +1,4 @@
+#include "refusal.h"
 #include "program_fixture.h"
 #include "recording_messages.h"
 #include "test_company.h"
@@ -63,16 +64,6 @@ void whenShown(const std::function<void(Dialog *)> &act)
             }
         QFAIL("the dialog did not show");
     });
-}
-
-QString refusalOf(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const UserError &e) {
-        return e.message();
-    }
-    return QString();
 }
 
 QVariantMap ana()

@@ -1,3 +1,4 @@
+#include "refusal.h"
 #include "program_fixture.h"
 #include "test_company.h"
 
@@ -15,15 +16,6 @@ namespace {
 const QString rightsText = QStringLiteral("Su perfil no cuenta con el permiso para efectuar esta operación ...");
 
 // The text of the UserError the action throws, or "" when it succeeds.
-QString refusalOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const UserError &e) {
-        return e.message();
-    }
-    return QString();
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "refusal.h"
 #include "scratch_db_helpers.h"
 #include "test_server.h"
 
@@ -29,16 +30,6 @@ class TestConnectionRevival : public QObject {
         Dataset::exec(other.db(), QStringLiteral("KILL %1").arg(id));
     }
 
-    static QString refusal(const std::function<void()> &work)
-    {
-        try {
-            work();
-        } catch (const UserError &e) {
-            return e.message();
-        }
-        return QString();
-    }
-
 private slots:
     void initTestCase()
     {
@@ -64,7 +55,7 @@ private slots:
         dropSession(first);
         emp.edit();
         emp.setValue(QStringLiteral("sueldo"), 1234.56);
-        QVERIFY(refusal([&] { emp.post(); }).startsWith(QStringLiteral("Se perdió la conexión")));
+        QVERIFY(refusalOf([&] { emp.post(); }).startsWith(QStringLiteral("Se perdió la conexión")));
         QCOMPARE(emp.state(), Dataset::Edit);
         QCOMPARE(emp.value(QStringLiteral("sueldo")).toDouble(), 1234.56);
 
@@ -102,8 +93,8 @@ private slots:
             Dataset::exec(db(), QStringLiteral("UPDATE emp SET nombre = 'Berta' WHERE CODEMP = 1"));
             dropSession(first);
             const QString write = QStringLiteral("UPDATE emp SET nombre = 'Carla' WHERE CODEMP = 1");
-            QVERIFY(refusal([&] { Dataset::exec(db(), write); }).startsWith(QStringLiteral("Se perdió la conexión")));
-            QVERIFY(refusal([&] { Dataset::exec(db(), write); }).startsWith(QStringLiteral("Se perdió la conexión")));
+            QVERIFY(refusalOf([&] { Dataset::exec(db(), write); }).startsWith(QStringLiteral("Se perdió la conexión")));
+            QVERIFY(refusalOf([&] { Dataset::exec(db(), write); }).startsWith(QStringLiteral("Se perdió la conexión")));
         }
         // Once the work has ended, the connection is opened again.
         QCOMPARE(Dataset::scalar(db(), QStringLiteral("SELECT nombre FROM emp WHERE CODEMP = 1")).toString(),

@@ -1,3 +1,4 @@
+#include "refusal.h"
 #include "scratch_db_helpers.h"
 
 #include "store/dataset.h"
@@ -23,18 +24,6 @@ class TestDataset : public QObject {
     {
         return QStringLiteral("SELECT e.*, d.Departamento FROM emp e LEFT JOIN dep d ON d.DEPTOID = e.DEPTO "
                               "ORDER BY e.CODEMP");
-    }
-
-    // Throws unless the call refuses with a UserError; returns its text.
-    template <typename F>
-    static QString refusal(F &&f)
-    {
-        try {
-            f();
-        } catch (const UserError &e) {
-            return e.message();
-        }
-        return QString();
     }
 
 private slots:
@@ -98,7 +87,7 @@ private slots:
         QCOMPARE(ds.field("sueldo").asDouble(), 0.0);
         QCOMPARE(ds.field("sueldo").asString(), QString());
         QVERIFY(!ds.field("ingreso").asDate().isValid());
-        QVERIFY(refusal([&] { ds.field("noexiste"); }).contains(QStringLiteral("noexiste")));
+        QVERIFY(refusalOf([&] { ds.field("noexiste"); }).contains(QStringLiteral("noexiste")));
     }
 
     // A statement without parameters streams through the client library; one with parameters
@@ -146,7 +135,7 @@ private slots:
 
         // A failing statement reports the server's text either way.
         Dataset wrong(db(), QStringLiteral("SELECT nada FROM kinds"));
-        QVERIFY(refusal([&] { wrong.open(); }).contains(QStringLiteral("Unknown column")));
+        QVERIFY(refusalOf([&] { wrong.open(); }).contains(QStringLiteral("Unknown column")));
         // And the connection stays usable for the driver's own statements.
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM kinds")).toInt(), 3);
         m_db->exec({QStringLiteral("DROP TABLE kinds")});
@@ -241,7 +230,7 @@ private slots:
             ds.setValue("nombre", name);
             ds.post();
         }
-        const QString error = refusal([&] { ds.flushInserts(); });
+        const QString error = refusalOf([&] { ds.flushInserts(); });
         ds.setGroupedInserts(false);
         QVERIFY2(!error.isEmpty() && !error.contains(QLatin1String("Duplicate")), qPrintable(error));
         QCOMPARE(ds.lastFlushWritten(), 2);
@@ -299,7 +288,7 @@ private slots:
             ds.setValue("nombre", names[code - 1]);
             ds.post();
         }
-        QVERIFY(!refusal([&] { ds.flushUpdates(); }).isEmpty());
+        QVERIFY(!refusalOf([&] { ds.flushUpdates(); }).isEmpty());
         ds.flushUpdates();
         ds.setGroupedUpdates(false);
         QCOMPARE(scalar(QStringLiteral("SELECT nombre FROM emp WHERE CODEMP = 1")).toString(), QStringLiteral("Uno"));
@@ -330,7 +319,7 @@ private slots:
             ds.edit();
         ds.setValue("nombre", name);
         ds.setValue("sueldo", 1234.5);
-        const QString error = refusal([&] { ds.post(); });
+        const QString error = refusalOf([&] { ds.post(); });
         // In the user's words (tst_server_errors has the texts), never the server's English.
         QVERIFY2(!error.isEmpty() && !error.contains(QLatin1String("Duplicate")) && !error.contains(QLatin1String("too long"))
                      && !error.contains(QLatin1String("Incorrect")),
@@ -358,24 +347,24 @@ private slots:
         ds.on(Dataset::BeforeDelete, [&](Dataset &) { if (refuseDelete) throw no; });
         ds.on(Dataset::BeforeInsert, [&](Dataset &) { if (refuseInsert) throw no; });
 
-        QCOMPARE(refusal([&] { ds.edit(); }), no.message());
+        QCOMPARE(refusalOf([&] { ds.edit(); }), no.message());
         QCOMPARE(ds.state(), Dataset::Browse);
-        QCOMPARE(refusal([&] { ds.insert(); }), no.message());
+        QCOMPARE(refusalOf([&] { ds.insert(); }), no.message());
         QCOMPARE(ds.state(), Dataset::Browse);
         QCOMPARE(ds.recordCount(), 4);
-        QCOMPARE(refusal([&] { ds.remove(); }), no.message());
+        QCOMPARE(refusalOf([&] { ds.remove(); }), no.message());
         QCOMPARE(ds.recordCount(), 4);
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM emp")).toInt(), 4);
 
         refuseEdit = false;
         ds.edit();
         ds.setValue("sueldo", 1);
-        QCOMPARE(refusal([&] { ds.post(); }), no.message());
+        QCOMPARE(refusalOf([&] { ds.post(); }), no.message());
         QCOMPARE(ds.state(), Dataset::Edit);
         QCOMPARE(ds.field("sueldo").asDouble(), 1.0);
         QCOMPARE(scalar(QStringLiteral("SELECT sueldo FROM emp WHERE CODEMP = 1")).toDouble(), 3000.0);
         // Moving away tries to save first, and the refusal stops the move.
-        QCOMPARE(refusal([&] { ds.next(); }), no.message());
+        QCOMPARE(refusalOf([&] { ds.next(); }), no.message());
         QCOMPARE(ds.row(), 0);
         ds.cancel();
         QCOMPARE(ds.field("sueldo").asDouble(), 3000.0);
@@ -416,7 +405,7 @@ private slots:
         QCOMPARE(ds.field("doble").asDouble(), 0.0);
         ds.cancel();
         QCOMPARE(ds.field("doble").asDouble(), 6000.0);
-        QVERIFY(!refusal([&] { ds.setValue("doble", 1); }).isEmpty());   // computed, never assigned
+        QVERIFY(!refusalOf([&] { ds.setValue("doble", 1); }).isEmpty());   // computed, never assigned
         QVERIFY(runs > 0);
     }
 
@@ -433,8 +422,8 @@ private slots:
         QVERIFY(ds.field("sueldo").isNull());
 
         ds.edit();
-        QVERIFY(!refusal([&] { ds.setValue("sueldo", QStringLiteral("abc")); }).isEmpty());
-        QVERIFY(!refusal([&] { ds.setValue("ingreso", QStringLiteral("31/02/2020")); }).isEmpty());
+        QVERIFY(!refusalOf([&] { ds.setValue("sueldo", QStringLiteral("abc")); }).isEmpty());
+        QVERIFY(!refusalOf([&] { ds.setValue("ingreso", QStringLiteral("31/02/2020")); }).isEmpty());
         ds.setValue("ingreso", QStringLiteral("29/02/2020"));
         ds.setValue("sueldo", QStringLiteral("1,234.50"));
         ds.post();
@@ -483,7 +472,7 @@ private slots:
         if (grouped) {
             ds.post();
         } else {
-            QCOMPARE(refusal([&] { ds.post(); }), gone);
+            QCOMPARE(refusalOf([&] { ds.post(); }), gone);
             QCOMPARE(ds.state(), Dataset::Edit);
             ds.cancel();
         }
@@ -492,7 +481,7 @@ private slots:
         ds.setValue("nombre", QStringLiteral("Nuevo 4"));
         ds.post();
         if (grouped)
-            QCOMPARE(refusal([&] { ds.flushUpdates(); }), gone);
+            QCOMPARE(refusalOf([&] { ds.flushUpdates(); }), gone);
         QCOMPARE(scalar(QStringLiteral("SELECT sueldo FROM emp WHERE CODEMP = 1")).toDouble(), 3000.0);
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM emp WHERE CODEMP = 3")).toInt(), 0);
         QCOMPARE(scalar(QStringLiteral("SELECT nombre FROM emp WHERE CODEMP = 4")).toString(), QStringLiteral("Nuevo 4"));
@@ -587,7 +576,7 @@ private slots:
         QCOMPARE(order.join(u','), QStringLiteral("1,3,4,2"));   // "Pérez" > "Gutiérrez"; "Ruiz" > "gómez" ignoring case
         ds.setSort(QStringLiteral("sueldo"));
         QCOMPARE(ds.textAt(0, ds.fieldIndex("CODEMP")), QStringLiteral("3"));   // NULL first
-        QVERIFY(!refusal([&] { ds.setSort(QStringLiteral("noexiste ASC")); }).isEmpty());
+        QVERIFY(!refusalOf([&] { ds.setSort(QStringLiteral("noexiste ASC")); }).isEmpty());
         QCOMPARE(ds.sort(), QStringLiteral("sueldo"));
     }
 
@@ -600,7 +589,7 @@ private slots:
         ds.setFiltered(true);
         QCOMPARE(ds.recordCount(), 2);
         QCOMPARE(double(ds.sum("sueldo")), 2500.5);
-        QVERIFY(refusal([&] { ds.setFilter(QStringLiteral("sueldo <")); }).startsWith(QStringLiteral("Expresión de filtro no válida")));
+        QVERIFY(refusalOf([&] { ds.setFilter(QStringLiteral("sueldo <")); }).startsWith(QStringLiteral("Expresión de filtro no válida")));
         QCOMPARE(ds.filter(), QStringLiteral("nombre like 'g*'"));
         QCOMPARE(ds.recordCount(), 2);
         ds.setFilter(QStringLiteral("sueldo BETWEEN 2000 AND 3500 AND (DEPTO = 1  OR DEPTO = 2)"));
@@ -714,7 +703,7 @@ private slots:
             t.commit();
         }
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM emp")).toInt(), 3);
-        QVERIFY(refusal([&] { Dataset::exec(db(), QStringLiteral("SELECT * FROM no_existe")); })
+        QVERIFY(refusalOf([&] { Dataset::exec(db(), QStringLiteral("SELECT * FROM no_existe")); })
                     .startsWith(QStringLiteral("Error del servidor de base de datos")));
     }
 };

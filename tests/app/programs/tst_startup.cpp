@@ -1,3 +1,4 @@
+#include "refusal.h"
 #include "app/shell/main_commands.h"
 #include "app/shell/main_window.h"
 #include "app/shell/session.h"
@@ -39,7 +40,6 @@ private slots:
 
 private:
     // The first error the action throws, or an empty text.
-    static QString refusal(const std::function<void()> &action);
     void openEmployee(TDatos1 &datos, int code);
 
     std::unique_ptr<TestCompany> m_company;
@@ -80,16 +80,6 @@ void TestStartup::cleanup()
     m_temp.reset();
 }
 
-QString TestStartup::refusal(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const UserError &e) {
-        return e.message();
-    }
-    return QString();
-}
-
 void TestStartup::openEmployee(TDatos1 &datos, int code)
 {
     datos.Pers.close();
@@ -128,7 +118,7 @@ void TestStartup::personnelRulesActive()
     // Blank names refused; the row stays in edit and the database keeps the old names.
     datos.Pers.edit();
     datos.Pers.setValue(QStringLiteral("apellido"), QStringLiteral("   "));
-    QCOMPARE(refusal([&] { datos.Pers.post(); }), PersonnelRules::blankNamesRefusal());
+    QCOMPARE(refusalOf([&] { datos.Pers.post(); }), PersonnelRules::blankNamesRefusal());
     QCOMPARE(datos.Pers.state(), Dataset::Edit);
     datos.Pers.cancel();
     QCOMPARE(m_company->scalar(QStringLiteral("SELECT apellido FROM pers WHERE CODEMP = :c"),
@@ -139,7 +129,7 @@ void TestStartup::personnelRulesActive()
     // A department still in use cannot be deleted.
     datos.Deptos.open();
     QVERIFY(datos.Deptos.locate(QStringLiteral("DEPTOID"), m_department));
-    QCOMPARE(refusal([&] { datos.Deptos.remove(); }), PersonnelRules::departmentInUseRefusal());
+    QCOMPARE(refusalOf([&] { datos.Deptos.remove(); }), PersonnelRules::departmentInUseRefusal());
     QCOMPARE(m_company->scalar(QStringLiteral("SELECT COUNT(*) FROM deptos WHERE DEPTOID = :d"),
                                {{QStringLiteral("d"), m_department}})
                  .toInt(),
@@ -147,7 +137,7 @@ void TestStartup::personnelRulesActive()
 
     // Without right 15 no employee can be added.
     QVERIFY(datos.loadSEG(QStringLiteral("LECTOR")));
-    QCOMPARE(refusal([&] { datos.Pers.append(); }), TDatos1::rightsRefusal());
+    QCOMPARE(refusalOf([&] { datos.Pers.append(); }), TDatos1::rightsRefusal());
     QCOMPARE(datos.Pers.state(), Dataset::Browse);
 
     datos.Deptos.close();
