@@ -87,6 +87,7 @@ private:
     void onModal(const std::function<void(QWidget *)> &act);
     int employeeCount() const;
     QString picture(const QSize &size);
+    static QAction *reportItem(TFPers *w, const QString &text);
 
     std::unique_ptr<TestCompany> m_company;
     std::unique_ptr<ProgramStartup::Program> m_program;
@@ -181,6 +182,14 @@ QString TestEmployeeWindow::picture(const QSize &size)
     const QString path = m_dir.filePath(QStringLiteral("foto-%1x%2.jpg").arg(size.width()).arg(size.height()));
     image.save(path, "JPG", 95);
     return path;
+}
+
+QAction *TestEmployeeWindow::reportItem(TFPers *w, const QString &text)
+{
+    for (QAction *a : w->reportsMenu()->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
 }
 
 void TestEmployeeWindow::firstOpeningShowsNoEmployee()
@@ -685,10 +694,7 @@ void TestEmployeeWindow::permitsByRangeAsksBothDates()
         QTest::mouseClick(accept ? dialog->btnAceptar : dialog->btnCancelar, Qt::LeftButton);
     };
     onModal(answer);
-    QAction *item = nullptr;
-    for (QAction *a : w->reportsMenu()->actions())
-        if (a->text() == QLatin1String("Reporte de Permisos por Rango de Fechas"))
-            item = a;
+    QAction *item = reportItem(w, QStringLiteral("Reporte de Permisos por Rango de Fechas"));
     QVERIFY(item);
     item->trigger();
     QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('|')));
@@ -708,10 +714,7 @@ void TestEmployeeWindow::punchRangeReportFromTheMenu()
         asked = modal->windowTitle();
         qobject_cast<QDialog *>(modal)->reject();
     });
-    QAction *item = nullptr;
-    for (QAction *a : w->reportsMenu()->actions())
-        if (a->text() == QLatin1String("Reporte de ingresos por rango de hora y fecha"))
-            item = a;
+    QAction *item = reportItem(w, QStringLiteral("Reporte de ingresos por rango de hora y fecha"));
     QVERIFY(item);
     item->trigger();
     QCOMPARE(asked, QStringLiteral("Selección de hora y fecha"));
@@ -781,10 +784,7 @@ void TestEmployeeWindow::documentsRefusedWhileTheCardHoldsChanges()
     QTest::keyClicks(phones, QStringLiteral("9"));
     QCOMPARE(Datos1->Pers.state(), Dataset::Edit);
     const QString refusal = QStringLiteral("Guarde primero los cambios del empleado: el documento se hace con los datos guardados.");
-    QAction *card = nullptr;
-    for (QAction *a : w->reportsMenu()->actions())
-        if (a->text() == QLatin1String("Ficha del Empleado Seleccionado"))
-            card = a;
+    QAction *card = reportItem(w, QStringLiteral("Ficha del Empleado Seleccionado"));
     QVERIFY(card);
     card->trigger();
     QCOMPARE(m_messages->texts(), QStringList{refusal});
