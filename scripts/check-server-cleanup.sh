@@ -23,14 +23,18 @@ set -m
    -R structure/ --repeat until-fail:10000 >"$WORK/interrupted.log" 2>&1) &
 run=$!
 set +m
-# Wait for the server as long as the run lives: how long it takes to get there depends on the
-# machine's load, and a fixed limit once failed a slow CI machine with every test passed.
+# Wait for the server while the run lives: how long it takes to get there depends on the
+# machine's load (a three-minute limit once failed a slow CI machine with every test passed).
+# Twenty minutes stop a run that hangs.
+waited=0
 while [ -z "$(servers_in "$WORK/interrupted")" ]; do
-  if ! kill -0 "$run" 2>/dev/null; then
+  if ! kill -0 "$run" 2>/dev/null || (( waited >= 12000 )); then
+    kill -TERM -- "-$run" 2>/dev/null || true
     cat "$WORK/interrupted.log" >&2
-    fail "./test.sh terminó sin arrancar su servidor."
+    fail "./test.sh no arrancó su servidor."
   fi
   sleep 0.1
+  waited=$((waited + 1))
 done
 sleep 1
 # Ctrl+C reaches the whole process group. A shell started in the background (some CI runners)

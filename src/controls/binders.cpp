@@ -316,7 +316,7 @@ public:
         connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &dt) {
             if (m_prefilling)
                 return;
-            m_prefilled = false;
+            setPrefilled(false);
             if (dt == m_edit->minimumDateTime())
                 userChanged(QVariant(), true);
             else if (isDateOnly())
@@ -334,7 +334,7 @@ public:
             // Today picked in an empty box that shows today changes nothing in the box: assign it.
             auto picked = [this](QDate date) {
                 if (m_prefilled) {
-                    m_prefilled = false;
+                    setPrefilled(false);
                     userChanged(date, true);
                 }
             };
@@ -360,7 +360,7 @@ protected:
                 m_prefilling = true;
                 m_edit->setDate(QDate::currentDate());
                 m_prefilling = false;
-                m_prefilled = true;
+                setPrefilled(true);
                 m_edit->setCurrentSectionIndex(0);
                 m_edit->setSelectedSection(m_edit->sectionAt(0));
             }
@@ -368,7 +368,7 @@ protected:
         case QEvent::FocusOut:
             // The calendar popping up takes the focus for a moment: today stays.
             if (m_prefilled && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-                m_prefilled = false;
+                setPrefilled(false);
                 refresh();
             }
             break;
@@ -387,7 +387,7 @@ protected:
 
     void show(const QVariant &stored) override
     {
-        m_prefilled = false;
+        setPrefilled(false);
         const QVariant value = stored.typeId() == QMetaType::QString ? fromText(stored.toString()) : stored;
         if (value.isNull()) {
             m_edit->setDateTime(m_edit->minimumDateTime());
@@ -425,9 +425,17 @@ private:
         return f < 0 || dataset()->isEmpty() || dataset()->value(f).isNull();
     }
 
+    // Today shows in an empty box and the user has not changed it; a refused typed date takes
+    // the box back to empty, not to today.
+    void setPrefilled(bool on)
+    {
+        m_prefilled = on;
+        DateTyping::setShowsNoDate(m_edit, on);
+    }
+
     QDateTimeEdit *m_edit;
     bool m_prefilling = false;   // showing today in an empty box: not the user's change
-    bool m_prefilled = false;    // today shows in an empty box and the user has not changed it
+    bool m_prefilled = false;
 };
 
 class ComboTextBinder : public FieldBinder {

@@ -10,6 +10,23 @@
 
 namespace {
 
+constexpr char showsNoDateProperty[] = "pagoraShowsNoDate";
+
+// Day, month and a four-digit year, first in that order (a date and time box may go on).
+bool readsDayMonthYear(const QDateTimeEdit *edit)
+{
+    return edit->sectionCount() >= 3 && edit->sectionAt(0) == QDateTimeEdit::DaySection
+        && edit->sectionAt(1) == QDateTimeEdit::MonthSection && edit->sectionAt(2) == QDateTimeEdit::YearSection
+        && edit->displayFormat().contains(QLatin1String("yyyy"));
+}
+
+bool inDatePart(const QDateTimeEdit *edit)
+{
+    const QDateTimeEdit::Section section = edit->currentSection();
+    return section == QDateTimeEdit::DaySection || section == QDateTimeEdit::MonthSection
+        || section == QDateTimeEdit::YearSection;
+}
+
 class DateTypingFilter : public QObject {
 public:
     using QObject::QObject;
@@ -25,7 +42,7 @@ protected:
         auto *edit = qobject_cast<QDateTimeEdit *>(watched);
         if (!edit && type == QEvent::MouseButtonPress && watched->parent())
             edit = qobject_cast<QDateTimeEdit *>(watched->parent());
-        if (!edit || edit->isReadOnly() || !(edit->displayedSections() & QDateTimeEdit::DateSections_Mask))
+        if (!edit || edit->isReadOnly() || !readsDayMonthYear(edit))
             return false;
         if (type != QEvent::KeyPress) {
             forget(edit);
@@ -59,13 +76,13 @@ private:
         const QString text = key->text();
         const bool digit = text.size() == 1 && text[0].isDigit();
         const bool separator = text == u"/" || text == u"-" || text == u".";
-        if (!digit && !separator) {
+        if ((!digit && !separator) || !inDatePart(edit)) {
             forget(edit);
             return false;
         }
         Typing &typing = typingOf(edit);
         if (typing.text.isEmpty())
-            typing.before = edit->dateTime();
+            typing.before = edit->property(showsNoDateProperty).toBool() ? edit->minimumDateTime() : edit->dateTime();
         typing.text += text;
         if (digit) {
             if (const std::optional<QDate> whole = wholeDate(typing.text))
@@ -120,6 +137,11 @@ private:
 } // namespace
 
 namespace DateTyping {
+
+void setShowsNoDate(QDateTimeEdit *edit, bool on)
+{
+    edit->setProperty(showsNoDateProperty, on);
+}
 
 void installEverywhere()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+class QDateTimeEdit;
+
 // How a date is typed into every date box of the program, bound to a field or not:
 // - a separator ("/", "-" or ".") moves to the next part, unless the part just filled moved
 //   there already (the box itself moves on after two digits of a day or a month);
@@ -8,10 +10,16 @@
 //   focus coming back on the year part would otherwise spread it over the wrong parts);
 // - a whole date that does not exist (31/02/2025) is refused in Spanish and the box goes back
 //   to what it showed before.
-// Digits typed into one part alone (the year, say) keep the box's own behaviour.
+// Digits typed into one part alone (the year, say) keep the box's own behaviour. Only boxes that
+// read day, month and four-digit year, in that order, are helped; typing in a time part is
+// left to the box.
 namespace DateTyping {
 
 // Once for the whole application; later calls do nothing.
 void installEverywhere();
+
+// A box that shows a date only to type over while its field has none: a refused date takes it
+// back to no date (its minimum).
+void setShowsNoDate(QDateTimeEdit *edit, bool on);
 
 }

@@ -77,6 +77,12 @@ void reviveIfLost(QSqlDatabase db)
     driver->setProperty(checkedProperty, seen);
 }
 
+void forget(const QSqlDatabase &db)
+{
+    if (QSqlDriver *driver = db.driver())
+        driver->setProperty(reopeningProperty, false);
+}
+
 quint64 generation(const QSqlDatabase &db)
 {
     const QSqlDriver *driver = db.driver();

@@ -22,6 +22,9 @@ void noteLost();
 // Throws UserError when the server cannot be reached.
 void reviveIfLost(QSqlDatabase db);
 
+// The program closes the connection for good: it is not opened again.
+void forget(const QSqlDatabase &db);
+
 // Changes each time the connection is opened again: statements prepared before are void.
 quint64 generation(const QSqlDatabase &db);
 

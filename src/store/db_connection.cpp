@@ -67,6 +67,7 @@ void close(const QString &connectionName)
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        ConnectionRevival::forget(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
@@ -135,8 +136,7 @@ QString describeError(const QString &serverText, const ColumnNaming &naming)
     // next try opens it again.
     if (ConnectionRevival::saysLost(text)) {
         ConnectionRevival::noteLost();
-        return QStringLiteral("Se perdió la conexión con el servidor de base de datos y la operación no se completó. "
-                              "Intente de nuevo: el programa vuelve a conectarse.");
+        return lostConnectionText();
     }
     if (text.contains(QLatin1String("Lock wait timeout exceeded"), Qt::CaseInsensitive))
         return lockedText();
@@ -201,6 +201,14 @@ QString describeError(const QString &serverText, const ColumnNaming &naming)
     if (text.startsWith(QLatin1String("Cannot delete or update a parent row"), Qt::CaseInsensitive))
         return QStringLiteral("No es posible eliminar ni cambiar este registro: otros datos dependen de él");
     return QStringLiteral("Error del servidor de base de datos: %1").arg(text);
+}
+
+QString lostConnectionText()
+{
+    // The server may have done the work just before the answer was lost (a time-out above all).
+    return QStringLiteral("Se perdió la conexión con el servidor de base de datos y no se sabe si la operación se completó. "
+                          "Intente de nuevo: el programa vuelve a conectarse. Si estaba agregando un registro, revise "
+                          "después que no haya quedado dos veces.");
 }
 
 QString lockedText()

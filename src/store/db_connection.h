@@ -56,6 +56,9 @@ QString describeError(const QString &serverText, const ColumnNaming &naming = {}
 // made a statement give up.
 QString lockedText();
 
+// What the user reads when the server dropped the connection under a statement.
+QString lostConnectionText();
+
 // The same as a UserError whose details are the server's own text.
 UserError serverError(const QString &serverText, const ColumnNaming &naming = {});
 

@@ -1,4 +1,5 @@
 #include "controls/binders.h"
+#include "controls/date_typing.h"
 #include "controls/messages.h"
 #include "store/dataset.h"
 #include "store/db_connection.h"
@@ -468,36 +469,71 @@ private slots:
     }
 
     // Digits typed into one part change that part only; a whole date that does not exist is
-    // refused and the box keeps what it showed.
+    // refused and the box keeps what its field holds: the date, or no date at all.
     void onePartOrANonexistentDate_data()
     {
+        QTest::addColumn<bool>("empty");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QDate>("expected");
+        QTest::addColumn<QDate>("expected");   // invalid: the field stays empty
         QTest::addColumn<bool>("refused");
-        QTest::newRow("the year alone") << "2019" << QDate(2019, 1, 15) << false;
-        QTest::newRow("31 February") << "31/02/2025" << QDate(2020, 1, 15) << true;
-        QTest::newRow("day zero") << "00/05/2025" << QDate(2020, 1, 15) << true;
+        QTest::newRow("the year alone") << false << "2019" << QDate(2019, 1, 15) << false;
+        QTest::newRow("31 February") << false << "31/02/2025" << QDate(2020, 1, 15) << true;
+        QTest::newRow("day zero") << false << "00/05/2025" << QDate(2020, 1, 15) << true;
+        QTest::newRow("31 February in an empty box") << true << "31022025" << QDate() << true;
     }
     void onePartOrANonexistentDate()
     {
+        QFETCH(bool, empty);
         QFETCH(QString, typed);
         QFETCH(QDate, expected);
         QFETCH(bool, refused);
         m_messages->shown.clear();
-        auto ds = employees();   // Pérez was hired on 15/01/2020
-        QDateEdit date;
-        Binders::bind(&date, ds.get(), QStringLiteral("ingreso"));
-        date.show();
-        date.setFocus();
-        date.setSelectedSection(QDateTimeEdit::YearSection);
-        QTest::keyClicks(&date, typed);
-        QCOMPARE(date.date(), expected);
-        QCOMPARE(ds->field("ingreso").asDate(), expected);
+        auto ds = employees();   // Pérez was hired on 15/01/2020; López has no date
+        if (empty)
+            ds->next();
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *date = new QDateEdit(&window);
+        layout->addWidget(new QLineEdit(&window));
+        layout->addWidget(date);
+        Binders::bind(date, ds.get(), QStringLiteral("ingreso"));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        date->setFocus();
+        QTRY_VERIFY(date->hasFocus());
+        if (!empty)
+            date->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(date, typed);
+        if (expected.isValid()) {
+            QCOMPARE(date->date(), expected);
+            QCOMPARE(ds->field("ingreso").asDate(), expected);
+        } else {
+            QVERIFY(ds->field("ingreso").isNull());
+        }
         if (refused)
             QCOMPARE(m_messages->texts(),
                      QStringList{QStringLiteral("La fecha «%1» no es válida: escríbala como día/mes/año, por ejemplo 15/03/2019.").arg(typed)});
         else
             QVERIFY(m_messages->shown.isEmpty());
+    }
+
+    // In a date and time box the whole date is taken, and digits typed in the time go to the time.
+    void dateAndTimeBox()
+    {
+        m_messages->shown.clear();
+        DateTyping::installEverywhere();   // as the main window does for every box
+        QDateTimeEdit box(QDateTime(QDate(2020, 1, 1), QTime(10, 0)));
+        box.setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+        box.show();
+        box.setFocus();
+        box.setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(&box, QStringLiteral("15032026"));
+        QCOMPARE(box.dateTime(), QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        box.setSelectedSection(QDateTimeEdit::HourSection);
+        QTest::keyClicks(&box, QStringLiteral("0830"));
+        QCOMPARE(box.dateTime(), QDateTime(QDate(2026, 3, 15), QTime(8, 30)));
+        QVERIFY(m_messages->shown.isEmpty());
     }
 
     void lookupComboAndRadioGroup()

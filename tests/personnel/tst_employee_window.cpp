@@ -739,8 +739,9 @@ void TestEmployeeWindow::editKeptAndSavedAfterTheServerDroppedTheConnection()
 
     QTest::mouseClick(w->buttonFor(w->acSave), Qt::LeftButton);
     QCOMPARE(m_messages->texts(), QStringList{QStringLiteral(
-        "Se perdió la conexión con el servidor de base de datos y la operación no se completó. "
-        "Intente de nuevo: el programa vuelve a conectarse.")});
+        "Se perdió la conexión con el servidor de base de datos y no se sabe si la operación se completó. "
+        "Intente de nuevo: el programa vuelve a conectarse. Si estaba agregando un registro, revise después que no haya "
+        "quedado dos veces.")});
     QCOMPARE(Datos1->Pers.state(), Dataset::Edit);
     QCOMPARE(phones->text(), QStringLiteral("5555-0101"));
 

@@ -138,7 +138,7 @@ private slots:
         QTest::newRow("lost connection")
             << QStringLiteral("UPDATE emp SET Telefonos = :Telefonos WHERE CODEMP = 'ADMIN'") << QVariantMap{{"Telefonos", "1"}}
             << QStringLiteral("kill")
-            << QStringLiteral("Se perdió la conexión con el servidor de base de datos y la operación no se completó. Intente de nuevo: el programa vuelve a conectarse.")
+            << QStringLiteral("Se perdió la conexión con el servidor de base de datos y no se sabe si la operación se completó. Intente de nuevo: el programa vuelve a conectarse. Si estaba agregando un registro, revise después que no haya quedado dos veces.")
             << QStringLiteral("server");
     }
     void eachServerError()

@@ -408,7 +408,7 @@ void TestSession::droppedConnection()
     QCOMPARE(messages->shown.first().icon, QMessageBox::Critical);
     const QString text = messages->texts().first();
     QVERIFY2(text.startsWith(QStringLiteral("Se perdió la conexión con el servidor de base de datos")), qPrintable(text));
-    QVERIFY(text.endsWith(QStringLiteral("Intente de nuevo: el programa vuelve a conectarse.")));
+    QVERIFY(text.contains(QStringLiteral("Intente de nuevo: el programa vuelve a conectarse.")));
 
     // Trying again connects again, without signing in again.
     messages->shown.clear();
