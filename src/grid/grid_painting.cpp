@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -35,6 +36,19 @@ void paintCell(QPainter *painter, QStyleOptionViewItem opt, const CellColors &co
     opt.palette.setColor(QPalette::HighlightedText, colors.text);
     QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+}
+
+void prepareDateEditor(QWidget *editor, const QVariant &value)
+{
+    auto *dates = qobject_cast<QDateTimeEdit *>(editor);
+    if (!dates)
+        return;
+    if (value.typeId() == QMetaType::QDate
+        || (value.typeId() == QMetaType::QDateTime
+            && (!value.toDateTime().isValid() || value.toDateTime().time() == QTime(0, 0))))
+        dates->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    else if (value.typeId() == QMetaType::QDateTime)
+        dates->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
 GridDelegate::GridDelegate(TcustomDBGrid7 *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
@@ -82,6 +96,7 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
         box->setEditText(index.data(Qt::EditRole).toString());
         return;
     }
+    prepareDateEditor(editor, index.data(Qt::EditRole));
     QStyledItemDelegate::setEditorData(editor, index);
 }
 

@@ -26,6 +26,11 @@ CellColors cellColors(TFormato formato, const GridColorSlots &colors, const Cell
 // without the style's own selection and focus look.
 void paintCell(QPainter *painter, QStyleOptionViewItem opt, const CellColors &colors);
 
+// A cell's date editor reads day, month and a four-digit year (Qt's own takes the locale's short
+// form, whose two-digit year cannot tell 1998 from 2098); a date-time at midnight (a date kept in
+// a DATETIME column) shows as a date. Other editors are left as they are.
+void prepareDateEditor(QWidget *editor, const QVariant &value);
+
 // Paints the cells of the grid with the colours above.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT

@@ -30,3 +30,9 @@ void SelectionGridColors::paint(QPainter *painter, const QStyleOptionViewItem &o
     initStyleOption(&opt, index);
     paintCell(painter, opt, colorsOf(index.row(), index.column()));
 }
+
+void SelectionGridColors::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    prepareDateEditor(editor, index.data(Qt::EditRole));
+    QStyledItemDelegate::setEditorData(editor, index);
+}

@@ -25,6 +25,8 @@ public:
     CellColors colorsOf(int row, int column) const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Dates are edited in full (prepareDateEditor).
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
 
     static QColor currentBackground() { return QColor(0, 0, 128); }   // navy
 

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QLabel>
@@ -50,6 +51,7 @@ private slots:
     void numberingFromTheList();
     void departmentChosenMovesTheEmployee();
     void dropDownsSetTheCodes();
+    void datesTypedInFullInTheGrid();
     void painting_data();
     void painting();
 
@@ -412,6 +414,31 @@ void TestPersonnelEditList::dropDownsSetTheCodes()
     QCOMPARE(column(QStringLiteral("PUESTO"), m_beto).toInt(), bodeguero);
     QCOMPARE(column(QStringLiteral("Genero"), m_beto).toString(), QStringLiteral("F"));
     QCOMPARE(w->qpers.value(QStringLiteral("bpuesto")).toString(), QStringLiteral("Bodeguero"));
+}
+
+// The grid's date cells read day, month and a four-digit year, and take a whole date typed
+// wherever the cursor stands.
+void TestPersonnelEditList::datesTypedInFullInTheGrid()
+{
+    Tfperedit1 *w = open();
+    QVERIFY(w);
+    QVERIFY(w->qpers.locate(QStringLiteral("CODEMP"), m_beto));
+    QAbstractItemDelegate *cells = w->grid()->itemDelegate();
+    QAbstractItemModel *model = w->grid()->model();
+    const QModelIndex birth = model->index(w->qpers.row(), w->grid()->columnOfField(QStringLiteral("fechaNacimiento")));
+    std::unique_ptr<QWidget> editor(cells->createEditor(w->grid()->viewport(), QStyleOptionViewItem(), birth));
+    auto *box = qobject_cast<QDateTimeEdit *>(editor.get());
+    QVERIFY(box);
+    cells->setEditorData(box, birth);
+    QCOMPARE(box->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+    box->show();
+    box->setFocus();
+    box->setSelectedSection(QDateTimeEdit::YearSection);
+    QTest::keyClicks(box, QStringLiteral("05/11/1998"));
+    cells->setModelData(box, model, birth);
+    w->saveRecord();
+    QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(column(QStringLiteral("fechaNacimiento"), m_beto).toDate(), QDate(1998, 11, 5));
 }
 
 void TestPersonnelEditList::painting_data()
