@@ -7,12 +7,16 @@
 
 namespace {
 
+// The employee's amounts in quetzales, and the days a payroll line takes with them.
+constexpr const char *moneyColumns[] = {"Sueldos", "Bonificacion", "otBonificacion", "DescLey", "caja_ahorro"};
+constexpr const char *dayColumns[] = {"PerBase", "PerTrab"};
+
 // The pay columns are plain numbers on the server: a third decimal would be stored as typed
 // while every print and payroll shows it rounded. Only what is typed now is checked: an older
 // stored amount must not block the save of another field.
 void refuseFractionsOfACent(const Dataset &employee)
 {
-    for (const char *name : {"Sueldos", "Bonificacion", "otBonificacion", "DescLey", "caja_ahorro"}) {
+    for (const char *name : moneyColumns) {
         const int f = employee.fieldIndex(QLatin1String(name));
         if (f < 0 || employee.value(f).isNull() || (employee.state() != Dataset::Insert && !employee.isFieldModified(f)))
             continue;
@@ -209,11 +213,15 @@ bool ageInYears(const QDate &birth, const QDate &today, int *years)
 
 void refuseNegativePay(const Dataset &employee)
 {
-    for (const char *name : {"Sueldos", "Bonificacion", "otBonificacion", "DescLey", "caja_ahorro", "PerBase", "PerTrab"}) {
+    auto refuseNegative = [&employee](const char *name) {
         const int f = employee.fieldIndex(QLatin1String(name));
         if (f >= 0 && employee.value(f).toDouble() < 0)
             throw UserError(QStringLiteral("«%1» no puede ser negativo ...").arg(employee.fieldInfo(f).messageName()));
-    }
+    };
+    for (const char *name : moneyColumns)
+        refuseNegative(name);
+    for (const char *name : dayColumns)
+        refuseNegative(name);
 }
 
 int createEmployee(TDatos1 &data)
