@@ -43,6 +43,8 @@ void TestClockCli::initTestCase()
     m_company->exec(QStringLiteral("UPDATE deptos SET CodRef = 'VEN' WHERE DEPTOID = %1").arg(sales));
     m_ana = m_company->addEmployee({{"apellido", "Alvarez"}, {"nombre", "Ana"}, {"codmarcaje", 42}, {"DEPTO", sales}});
     m_company->addEmployee({{"apellido", "Barrios"}, {"nombre", "Bruno"}, {"codmarcaje", 631}});
+    // Ana's code stayed on the card of a worker who left: the punches are still Ana's.
+    m_company->addEmployee({{"apellido", "Arana"}, {"nombre", "Abel"}, {"codmarcaje", 42}, {"Laborando", 0}});
 }
 
 void TestClockCli::cleanupTestCase()
@@ -89,6 +91,8 @@ void TestClockCli::importPrintsTheLogAndStores()
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QVERIFY2(r.out.contains(QStringLiteral("Cod Reloj: 999 Cod. Trabajador:  -  NO ENCONTRADO")), qPrintable(r.out));
     QVERIFY2(r.out.contains(QStringLiteral("Ingresados: 2 de: 3")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("Códigos de varios trabajadores (no ingresados): 0")), qPrintable(r.out));
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT COUNT(*) FROM regingresos WHERE CodEmp = %1").arg(m_ana)).toInt(), 1);
     QCOMPARE(m_company->scalar(QStringLiteral("SELECT COUNT(*) FROM regingresos WHERE Maquina IS NULL")).toInt(), 2);
     // Again: every matched row is reported as already entered.
     r = run(QStringLiteral("RELOJ"), QStringList{QStringLiteral("importar"), file} + columns);

@@ -38,6 +38,8 @@ private slots:
     void secondImportStoresNothing_data();
     void secondImportStoresNothing();
     void identicalRowsInOneFileStoredOnce();
+    void activeWorkerTakesTheCodeOfAFormerOne_data();
+    void activeWorkerTakesTheCodeOfAFormerOne();
     void oneTransferAtATime();
     void readingErrorKeepsTheRowsBefore_data();
     void readingErrorKeepsTheRowsBefore();
@@ -70,6 +72,8 @@ private:
     int m_shared2 = 0;
     int m_noCode = 0;   // clock code 0
     int m_former = 0;   // clock code 55, no longer at work
+    int m_heir = 0;     // clock code 101, kept also by m_gone
+    int m_gone = 0;
     int m_sales = 0;
 };
 
@@ -84,6 +88,11 @@ void TestClockImport::initTestCase()
     m_shared2 = m_company->addEmployee({{"apellido", "Díaz"}, {"nombre", "Dora"}, {"codmarcaje", 77}});
     m_noCode = m_company->addEmployee({{"apellido", "Estrada"}, {"nombre", "Eva"}, {"codmarcaje", 0}});
     m_former = m_company->addEmployee({{"apellido", "Flores"}, {"nombre", "Fabio"}, {"codmarcaje", 55}, {"Laborando", 0}});
+    m_gone = m_company->addEmployee({{"apellido", "García"}, {"nombre", "Gil"}, {"codmarcaje", 101}, {"Laborando", 0}});
+    m_heir = m_company->addEmployee({{"apellido", "Herrera"}, {"nombre", "Hugo"}, {"codmarcaje", 101}});
+    // Two former workers with one code, and no active one: nobody can be chosen.
+    m_company->addEmployee({{"apellido", "Ibarra"}, {"nombre", "Iris"}, {"codmarcaje", 202}, {"Laborando", 0}});
+    m_company->addEmployee({{"apellido", "Juárez"}, {"nombre", "Juan"}, {"codmarcaje", 202}, {"Laborando", 0}});
 }
 
 void TestClockImport::cleanupTestCase()
@@ -126,7 +135,8 @@ void TestClockImport::storesPunchesAndLogsTheRest()
     QCOMPARE(log, QStringList({notFound999, QStringLiteral("77 -  VARIOS TRABAJADORES TIENEN EL MISMO CODIGO - REVISAR  "),
                                notFound0, QString(), QString(), rule, QStringLiteral("Ingresados: 2 de: 5"),
                                QStringLiteral("Códigos No Encontrados: 2"),
-                               QStringLiteral("Registros que ya se habían ingresado: 0"), rule}));
+                               QStringLiteral("Registros que ya se habían ingresado: 0"),
+                               QStringLiteral("Códigos de varios trabajadores (no ingresados): 1"), rule}));
     QCOMPARE(import.notFoundLog(), QStringList({notFound999, notFound0, rule, QStringLiteral("Códigos No Encontrados: 2"), rule}));
 
     QSqlQuery q(m_company->db());
@@ -224,6 +234,42 @@ void TestClockImport::identicalRowsInOneFileStoredOnce()
     QCOMPARE(punchCount(), 1);
 }
 
+void TestClockImport::activeWorkerTakesTheCodeOfAFormerOne_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("owner");     // 0: nobody, the code is shared
+    QTest::newRow("active and former") << "101" << 1;
+    QTest::newRow("former alone") << "55" << 2;
+    QTest::newRow("two former, no active") << "202" << 0;
+    QTest::newRow("two active") << "77" << 0;
+}
+
+void TestClockImport::activeWorkerTakesTheCodeOfAFormerOne()
+{
+    QFETCH(QString, code);
+    QFETCH(int, owner);
+    const int codemp = owner == 1 ? m_heir : owner == 2 ? m_former : 0;
+    ClockImport import = importer();
+    QString rows;
+    for (int day = 2; day <= 4; ++day)
+        rows += QStringLiteral("R1,%1,1,%2/11/2026,07:00:00\r\nR1,%1,2,%2/11/2026,17:00:00\r\n")
+                    .arg(code)
+                    .arg(day, 2, 10, QLatin1Char('0'));
+    import.run(sheetOf(rows + QStringLiteral("R1,999,1,02/11/2026,07:00:00\r\n")));
+    const int stored = owner ? 6 : 0;
+    QCOMPARE(import.counts().inserted, stored);
+    QCOMPARE(import.counts().shared, 6 - stored);
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT COUNT(*) FROM regingresos WHERE CodEmp = %1").arg(codemp)).toInt(),
+             stored);
+    QCOMPARE(punchCount(), stored);
+    // Every row of the file is in the summary: stored, not found, already there or shared.
+    const QStringList log = import.log();
+    QVERIFY(log.contains(QStringLiteral("Ingresados: %1 de: 7").arg(stored)));
+    QVERIFY(log.contains(QStringLiteral("Códigos No Encontrados: 1")));
+    QVERIFY(log.contains(QStringLiteral("Códigos de varios trabajadores (no ingresados): %1").arg(6 - stored)));
+    QCOMPARE(log.count(QStringLiteral("%1 -  VARIOS TRABAJADORES TIENEN EL MISMO CODIGO - REVISAR  ").arg(code)), 6 - stored);
+}
+
 void TestClockImport::readingErrorKeepsTheRowsBefore_data()
 {
     QTest::addColumn<QString>("badRow");
@@ -256,6 +302,7 @@ void TestClockImport::readingErrorKeepsTheRowsBefore()
     QCOMPARE(punchCount(), 2);
     QCOMPARE(import.counts().inserted, 2);
     QVERIFY(import.log().contains(QStringLiteral("Ingresados: 2 de: 5")));
+    QVERIFY(import.log().contains(QStringLiteral("Filas sin procesar (traslado interrumpido): 3")));
 }
 
 void TestClockImport::stopKeepsTheStoredRows()
@@ -273,6 +320,8 @@ void TestClockImport::stopKeepsTheStoredRows()
     QCOMPARE(seen, QList<int>({1, 2, 3}));
     QCOMPARE(punchCount(), 2);
     QVERIFY(import.log().contains(QStringLiteral("Ingresados: 2 de: 4")));
+    // Rows 3 and 4 were never looked at: the summary says so.
+    QVERIFY(import.log().contains(QStringLiteral("Filas sin procesar (traslado interrumpido): 2")));
 }
 
 void TestClockImport::lostServerKeepsTheRowsBeforeAndSaysSo()

@@ -132,10 +132,18 @@ void ClockImport::Private::loadEmployees()
 {
     QSqlQuery q(owner.m_db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT CODEMP, codmarcaje FROM pers WHERE codmarcaje <> 0")))
+    if (!q.exec(QStringLiteral("SELECT CODEMP, codmarcaje, Laborando FROM pers WHERE codmarcaje <> 0")))
         throw DbConnection::serverError(SqlParams::serverText(q));
-    while (q.next())
-        employeesByCode[q.value(1).toLongLong()].append(q.value(0).toInt());
+    // A code handed on to a new worker often stays on the card of the one who left: the punches
+    // are the active worker's. Former workers count only where no active one has the code.
+    QHash<qint64, QList<int>> former;
+    while (q.next()) {
+        const qint64 code = q.value(1).toLongLong();
+        (q.value(2).toInt() == 1 ? employeesByCode : former)[code].append(q.value(0).toInt());
+    }
+    for (auto it = former.cbegin(); it != former.cend(); ++it)
+        if (!employeesByCode.contains(it.key()))
+            employeesByCode.insert(it.key(), it.value());
 }
 
 void ClockImport::Private::loadStoredPunches()
@@ -255,9 +263,11 @@ void ClockImport::run(const ClockSheet &sheet, const Step &step)
     for (int row = 0; row < total; ++row) {
         if (step && !step(row + 1, total)) {
             m_stopped = true;
+            m_counts.notProcessed = total - row;
             break;
         }
         if (row == d.badRow) {
+            m_counts.notProcessed = total - row;
             d.flush();
             appendSummary();
             throw UserError(d.badRowMessage);
@@ -273,6 +283,7 @@ void ClockImport::run(const ClockSheet &sheet, const Step &step)
         }
         if (employees.size() > 1) {
             m_log.append(QStringLiteral("%1 -  VARIOS TRABAJADORES TIENEN EL MISMO CODIGO - REVISAR  ").arg(r.code));
+            ++m_counts.shared;
             continue;
         }
         const int codemp = employees.first();
@@ -296,6 +307,10 @@ void ClockImport::appendSummary()
     m_log << QString() << QString() << rule
           << QStringLiteral("Ingresados: %1 de: %2").arg(m_counts.inserted).arg(m_counts.rows)
           << QStringLiteral("Códigos No Encontrados: %1").arg(m_counts.notFound)
-          << QStringLiteral("Registros que ya se habían ingresado: %1").arg(m_counts.alreadyEntered) << rule;
+          << QStringLiteral("Registros que ya se habían ingresado: %1").arg(m_counts.alreadyEntered)
+          << QStringLiteral("Códigos de varios trabajadores (no ingresados): %1").arg(m_counts.shared);
+    if (m_counts.notProcessed > 0)
+        m_log << QStringLiteral("Filas sin procesar (traslado interrumpido): %1").arg(m_counts.notProcessed);
+    m_log << rule;
     m_notFoundLog << rule << QStringLiteral("Códigos No Encontrados: %1").arg(m_counts.notFound) << rule;
 }

@@ -9,7 +9,8 @@
 #include <functional>
 
 // The transfer of a loaded clock sheet into `regingresos`. Rows are read in file order; each
-// worker code is matched to the one employee whose `codmarcaje` is that code (never 0); a
+// worker code is matched to the one employee whose `codmarcaje` is that code (never 0), active
+// workers first: a former worker counts only where no active one has the code. A
 // punch of the same employee, punch date and minute of the day (`hmin`) already stored, or
 // met earlier in the file, is reported and skipped. New punches are written in multi-row
 // statements of a few hundred rows, each its own transaction: a stop or an error keeps every
@@ -20,6 +21,8 @@ public:
         int inserted = 0;
         int notFound = 0;
         int alreadyEntered = 0;
+        int shared = 0;         // codes of more than one worker: nothing stored
+        int notProcessed = 0;   // rows left when a stop or an unreadable row ended the run
         int rows = 0;
     };
 
