@@ -45,7 +45,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-"$HERE/scripts/localdb.sh" start --dir "$DBDIR" --port "$PORT"
+# Its data goes with the run: it may skip writing every commit to disk.
+"$HERE/scripts/localdb.sh" start --dir "$DBDIR" --port "$PORT" --throwaway
 
 # The tests sign in with the program's account; they create and drop databases as the server's
 # administrator, through its socket.

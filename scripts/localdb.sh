@@ -2,7 +2,7 @@
 # Runs a private MariaDB server for Pagora: its own data folder, loopback only, its own
 # port and socket. Never touches a system MariaDB service.
 #
-#   scripts/localdb.sh start|stop|status [--dir FOLDER] [--port N]
+#   scripts/localdb.sh start|stop|status [--dir FOLDER] [--port N] [--throwaway]
 #
 # Defaults: folder ${XDG_DATA_HOME:-~/.local/share}/pagora/mariadb, port 3399
 # (or PAGORA_DB_DIR / PAGORA_DB_PORT). On first start the data folder is initialised with
@@ -12,16 +12,23 @@
 # it gets every privilege on each company database when the company is created
 # (pagora-cli crear-empresa or demo). A folder made when that account held every privilege is
 # brought down to that model: it keeps the databases it had, and loses the rest.
+#
+# The server keeps every commit on disk (innodb_flush_log_at_trx_commit=1): a power cut loses
+# no payroll that was saved. Only a throwaway server, whose data nobody keeps (the tests'),
+# may trade that for speed: --throwaway, or PAGORA_DB_THROWAWAY=1, writes the log to disk
+# about once a second instead.
 set -euo pipefail
 
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cmd="${1:-}"; shift || true
 BASE="${PAGORA_DB_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/pagora/mariadb}"
 PORT="${PAGORA_DB_PORT:-3399}"
+THROWAWAY="${PAGORA_DB_THROWAWAY:-0}"
 while [ $# -gt 0 ]; do
   case "$1" in
     --dir) BASE="$2"; shift 2 ;;
     --port) PORT="$2"; shift 2 ;;
+    --throwaway) THROWAWAY=1; shift ;;
     *) echo "Opción desconocida: $1" >&2; exit 2 ;;
   esac
 done
@@ -156,6 +163,8 @@ start() {
   fi
   mkdir -p "$BASE" 2>/dev/null || die "No se puede crear la carpeta de datos $BASE."
   [ -w "$BASE" ] || die "La carpeta de datos $BASE no tiene permiso de escritura."
+  local flush=1
+  [ "$THROWAWAY" = 1 ] && flush=2
   cat > "$CNF" <<CNFEOF
 [mariadbd]
 datadir=$DATA
@@ -170,7 +179,7 @@ collation-server=utf8mb4_general_ci
 skip-name-resolve
 innodb_buffer_pool_size=128M
 innodb_log_file_size=48M
-innodb_flush_log_at_trx_commit=2
+innodb_flush_log_at_trx_commit=$flush
 max_allowed_packet=64M
 skip-log-bin
 CNFEOF
@@ -216,5 +225,5 @@ case "$cmd" in
   start) start ;;
   stop) stop ;;
   status) status ;;
-  *) echo "Uso: $0 start|stop|status [--dir CARPETA] [--port N]" >&2; exit 2 ;;
+  *) echo "Uso: $0 start|stop|status [--dir CARPETA] [--port N] [--throwaway]" >&2; exit 2 ;;
 esac
