@@ -1,6 +1,8 @@
 #include "payroll_data_helpers.h"
 
 #include "payroll/data/payroll_operations.h"
+#include "payroll/data/payroll_texts.h"
+#include "refusal.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +20,7 @@ private slots:
     void amounts_data();
     void amounts();
     void payrollFileAndReferencesAcrossExports();
+    void employeesWithoutAccount();
 };
 
 void TestBankTransfer::fileByteForByte()
@@ -87,6 +90,42 @@ void TestBankTransfer::payrollFileAndReferencesAcrossExports()
     QCOMPARE(lines[1] + '\n', expected.split('\n')[1] + '\n');
     QVERIFY(lines[1].startsWith("\"9\",\"555\",\"01/12/2026\",\"2\",\"Q"));
     QVERIFY(lines[1].endsWith("\"Pe\xF1" "a, Luis\"\r"));
+}
+
+// Never a transfer to no account: refused naming them, or left out when the clerk says so.
+void TestBankTransfer::employeesWithoutAccount()
+{
+    PayrollFixture f;
+    f.signInAs(QStringLiteral("ADMIN"));
+    const int department = f.company().addDepartment(QStringLiteral("Banco"));
+    f.company().addEmployee({{QStringLiteral("DEPTO"), department}, {QStringLiteral("nombres"), QStringLiteral("Alba, Ana")},
+                             {QStringLiteral("NoCuenta"), QStringLiteral("555")}, {QStringLiteral("Sueldos"), 3000.0}});
+    f.company().addEmployee({{QStringLiteral("DEPTO"), department}, {QStringLiteral("nombres"), QStringLiteral("Bran, Beto")},
+                             {QStringLiteral("NoCuenta"), QVariant()}, {QStringLiteral("Sueldos"), 1234.5}});
+    PayrollData &p = f.payroll();
+    createPayroll(p, QStringLiteral("SALARIOS"));
+    generateLines(p, GenerationMode::Month, {{department, QString(), true}});
+    QVERIFY(p.DPla.locate(QStringLiteral("bPersonal"), QStringLiteral("Bran, Beto")));
+    const QString missing = QStringLiteral("Bran, Beto (Q%1)")
+                                .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(p.DPla.value(QStringLiteral("onet")).toDouble(), 'f', 2));
+    QCOMPARE(withoutAccount(bankTransferRows(p)), QStringList{missing});
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("banco.csv"));
+    int reference = 0;
+    QCOMPARE(refusalOf([&] { writeBankTransferFile(p, QStringLiteral("9"), QDate(2026, 12, 1), path, &reference); }),
+             PayrollTexts::withoutAccountRefusal.arg(missing));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(reference, 0);
+
+    QCOMPARE(writeBankTransferFile(p, QStringLiteral("9"), QDate(2026, 12, 1), path, &reference, true), 1);
+    QCOMPARE(reference, 1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.contains("\"Alba, Ana\""));
+    QVERIFY(!bytes.contains("Bran"));
+    QVERIFY(bytes.endsWith("\"=suma(E2:E2)\"\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestBankTransfer)

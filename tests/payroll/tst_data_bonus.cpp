@@ -31,6 +31,11 @@ private slots:
     void aguinaldoSwitches_data();
     void aguinaldoSwitches();
     void aguinaldoDetail();
+    void aguinaldoWithoutPeriodWritesNothing();
+    void bonusPeriodRefusalsSayWhy_data();
+    void bonusPeriodRefusalsSayWhy();
+    void bonusPayrollsStartWithTheLawsPeriod_data();
+    void bonusPayrollsStartWithTheLawsPeriod();
     void bono14BasePrintGuards();
 
 private:
@@ -299,6 +304,75 @@ void TestDataBonus::bono14BasePrintGuards()
     QCOMPARE(refusalOf([&] { checkBono14BasePrint(p); }), PayrollTexts::notBono14Print);
     createPayroll(p, categoryBono14);
     QCOMPARE(refusalOf([&] { checkBono14BasePrint(p); }), QString());
+}
+
+// Without a period every receipt would be 0.00: refused before the header is touched.
+void TestDataBonus::aguinaldoWithoutPeriodWritesNothing()
+{
+    int department = 0;
+    const int employee = employeeOfNewDepartment(&department);
+    twelveMonths(employee, 3000.0);
+    PayrollData &p = m_f->payroll();
+    const int id = createPayroll(p, categoryAguinaldo,
+                                 {{QStringLiteral("bono_fecha_inicial"), QVariant()}, {QStringLiteral("bono_fecha_final"), QVariant()}});
+    QCOMPARE(refusalOf([&] { checkAguinaldoGeneration(p); }), PayrollTexts::bonusPeriodMissing);
+    QCOMPARE(refusalOf([&] { generateAguinaldo(p, {{department, QString(), true}}); }), PayrollTexts::bonusPeriodMissing);
+    QCOMPARE(p.storedLineCount(id), 0);
+    QCOMPARE(m_f->company().scalar(QStringLiteral("SELECT PlanillaAguinaldo FROM pla WHERE IDPLA = :id"), {{QStringLiteral("id"), id}})
+                 .toInt(),
+             0);
+}
+
+void TestDataBonus::bonusPeriodRefusalsSayWhy_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("both missing") << QDate() << QDate() << PayrollTexts::bonusPeriodMissing;
+    QTest::newRow("start missing") << QDate() << periodEnd << PayrollTexts::bonusPeriodStartMissing;
+    QTest::newRow("end missing") << periodStart << QDate() << PayrollTexts::bonusPeriodEndMissing;
+    QTest::newRow("start after end")
+        << QDate(2024, 7, 1) << QDate(2024, 6, 30)
+        << QStringLiteral("La fecha inicial del período del bono (01/07/2024) es posterior a la fecha final (30/06/2024) ...");
+    QTest::newRow("one day") << QDate(2024, 5, 31) << QDate(2024, 5, 31) << QString();
+}
+
+void TestDataBonus::bonusPeriodRefusalsSayWhy()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, refusal);
+    PayrollData &p = m_f->payroll();
+    const int id = createPayroll(p, categoryBono14, {{QStringLiteral("FECHA"), QDate(2024, 7, 15)}});
+    QCOMPARE(refusalOf([&] { setBonusPeriod(p, from, to); }), refusal);
+    // A refused period leaves the header's as it was.
+    QCOMPARE(m_f->company().scalar(QStringLiteral("SELECT bono_fecha_final FROM pla WHERE IDPLA = :id"), {{QStringLiteral("id"), id}})
+                 .toDate(),
+             refusal.isEmpty() ? to : periodEnd);
+}
+
+void TestDataBonus::bonusPayrollsStartWithTheLawsPeriod_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QDate>("fecha");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::newRow("bono 14") << categoryBono14 << QDate(2026, 7, 14) << QDate(2025, 7, 1) << QDate(2026, 6, 30);
+    QTest::newRow("aguinaldo") << categoryAguinaldo << QDate(2026, 12, 15) << QDate(2025, 12, 1) << QDate(2026, 11, 30);
+    QTest::newRow("salarios") << categorySalarios << QDate(2026, 12, 31) << QDate() << QDate();
+}
+
+void TestDataBonus::bonusPayrollsStartWithTheLawsPeriod()
+{
+    QFETCH(QString, category);
+    QFETCH(QDate, fecha);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    PayrollData &p = m_f->payroll();
+    const int id = createPayroll(p, category, {{QStringLiteral("FECHA"), fecha}});
+    const QVariantMap key{{QStringLiteral("id"), id}};
+    QCOMPARE(m_f->company().scalar(QStringLiteral("SELECT bono_fecha_inicial FROM pla WHERE IDPLA = :id"), key).toDate(), from);
+    QCOMPARE(m_f->company().scalar(QStringLiteral("SELECT bono_fecha_final FROM pla WHERE IDPLA = :id"), key).toDate(), to);
 }
 
 QTEST_GUILESS_MAIN(TestDataBonus)

@@ -29,6 +29,8 @@ private slots:
     void typedDatesOfANewPayroll();
     void bonusPayrolls();
     void quotaCentsAndBankFile();
+    void generatorsRefuseBeforeWriting();
+    void bankFileWithoutAnAccount();
 
 private:
     // Runs one command as this user; out and err collect the lines written.
@@ -366,6 +368,72 @@ void TestDataCommands::quotaCentsAndBankFile()
     QVERIFY(bytes.contains("\"B, \"\"Dos\"\"\"\r\n"));
     QVERIFY(bytes.contains("\"C, Tr\xE9s\"\r\n"));
     QVERIFY(bytes.contains("\"77\",\"55\",\"01/12/2041\",\"1\",\"Q"));
+}
+
+// A bonus payroll without period, and salaries into a Bono 14: refused, nothing written.
+void TestDataCommands::generatorsRefuseBeforeWriting()
+{
+    const QString deptos = QString::number(m_department);
+    const int aguinaldo = m_company->addPayroll({{QStringLiteral("CODCATEGORIA"), QStringLiteral("AGUINALDO 50%")}});
+    QCOMPARE(run(QStringLiteral("CAPT"), {QStringLiteral("aguinaldo"), QStringLiteral("--planilla"), QString::number(aguinaldo),
+                                          QStringLiteral("--deptos"), deptos}),
+             1);
+    QCOMPARE(m_err, QStringList{PayrollTexts::bonusPeriodMissing});
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT PlanillaAguinaldo FROM pla WHERE IDPLA = :p"), {{QStringLiteral("p"), aguinaldo}})
+                 .toInt(),
+             0);
+    // Half a period typed is refused too, saying which date is missing.
+    QCOMPARE(run(QStringLiteral("CAPT"), {QStringLiteral("aguinaldo"), QStringLiteral("--planilla"), QString::number(aguinaldo),
+                                          QStringLiteral("--desde"), QStringLiteral("01/12/2040")}),
+             1);
+    QCOMPARE(m_err, QStringList{PayrollTexts::bonusPeriodEndMissing});
+
+    const int bono = m_company->addPayroll({{QStringLiteral("CODCATEGORIA"), QStringLiteral("BONO 14")}});
+    QCOMPARE(run(QStringLiteral("CAPT"), {QStringLiteral("generar"), QStringLiteral("--quincenal"), QStringLiteral("--planilla"),
+                                          QString::number(bono)}),
+             1);
+    QCOMPARE(m_err, QStringList{PayrollTexts::regularGenerationOnBonus.arg(QStringLiteral("BONO 14"),
+                                                                          QStringLiteral("Generar Planilla de Bono 14"))});
+    for (int id : {aguinaldo, bono})
+        QCOMPARE(m_company->scalar(QStringLiteral("SELECT COUNT(*) FROM detpla WHERE PLAID = :p"), {{QStringLiteral("p"), id}}).toInt(),
+                 0);
+}
+
+void TestDataCommands::bankFileWithoutAnAccount()
+{
+    const int department = m_company->addDepartment(QStringLiteral("Cuentas"));
+    m_company->addEmployee({{QStringLiteral("DEPTO"), department}, {QStringLiteral("nombres"), QStringLiteral("Con, Cuenta")},
+                            {QStringLiteral("NoCuenta"), QStringLiteral("55")}, {QStringLiteral("Sueldos"), 3000.0}});
+    m_company->addEmployee({{QStringLiteral("DEPTO"), department}, {QStringLiteral("nombres"), QStringLiteral("Sin, Cuenta")},
+                            {QStringLiteral("NoCuenta"), QStringLiteral("  ")}, {QStringLiteral("Sueldos"), 2000.0}});
+    run(QStringLiteral("CAPT"), {QStringLiteral("crear"), QStringLiteral("--fecha"), QStringLiteral("2043-01-31")});
+    const QStringList payroll{QStringLiteral("--planilla"), m_out.value(0)};
+    QCOMPARE(run(QStringLiteral("CAPT"), QStringList{QStringLiteral("generar"), QStringLiteral("--mensual"),
+                                                     QStringLiteral("--deptos"), QString::number(department)}
+                                             + payroll),
+             0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("banco.csv"));
+    const QStringList transfer = QStringList{QStringLiteral("transferencia"), QStringLiteral("--cuenta"), QStringLiteral("77"),
+                                             QStringLiteral("--fecha"), QStringLiteral("01/02/2043"), QStringLiteral("--salida"), path}
+                                 + payroll;
+    QCOMPARE(run(QStringLiteral("CAPT"), transfer), 1);
+    QCOMPARE(m_err.size(), 1);
+    QVERIFY2(m_err.first().contains(QStringLiteral("Sin, Cuenta (Q")), qPrintable(m_err.first()));
+    QVERIFY2(!m_err.first().contains(QStringLiteral("Con, Cuenta")), qPrintable(m_err.first()));
+    QVERIFY(m_err.first().contains(QStringLiteral("--omitir-sin-cuenta")));
+    QVERIFY(!QFile::exists(path));
+
+    QCOMPARE(run(QStringLiteral("CAPT"), transfer + QStringList{QStringLiteral("--omitir-sin-cuenta")}), 0);
+    QCOMPARE(m_out.value(0), QStringLiteral("Recibos en el archivo: 1"));
+    QVERIFY(m_out.value(1).startsWith(QStringLiteral("Sin cuenta bancaria, fuera del archivo: Sin, Cuenta (Q")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(!bytes.contains("Sin, Cuenta"));
+    QVERIFY(bytes.contains("\"77\",\"55\",\"01/02/2043\",\"1\",\"Q"));
+    // The formula sums the one row written.
+    QVERIFY(bytes.endsWith("\"=suma(E2:E2)\"\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestDataCommands)

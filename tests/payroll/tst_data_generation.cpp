@@ -26,6 +26,8 @@ private slots:
     void chosenDepartmentsAndActiveEmployeesOnly();
     void departmentRowsInListOrder();
     void generatorRefusals();
+    void regularGeneratorsRefuseBonusPayrolls_data();
+    void regularGeneratorsRefuseBonusPayrolls();
     void everyDepartmentUncheckedCreatesNothing();
     void historicalPayrollTakesNoLines();
     void failureKeepsTheLinesBefore();
@@ -184,6 +186,35 @@ void TestDataGeneration::generatorRefusals()
 
     m_f->signInAs(QStringLiteral("LECT"));
     QCOMPARE(refusalOf([&] { checkGeneration(p); }), TDatos1::rightsRefusal());
+}
+
+void TestDataGeneration::regularGeneratorsRefuseBonusPayrolls_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<bool>("halfMonth");
+    QTest::addColumn<QString>("generator");
+    QTest::newRow("bono 14, month") << categoryBono14 << false << QStringLiteral("Generar Planilla de Bono 14");
+    QTest::newRow("bono 14, half month") << categoryBono14 << true << QStringLiteral("Generar Planilla de Bono 14");
+    QTest::newRow("aguinaldo, month") << categoryAguinaldo << false << QStringLiteral("Generar Planilla de Aguinaldos");
+}
+
+// Salaries copied into a bonus payroll are refused before any line is written.
+void TestDataGeneration::regularGeneratorsRefuseBonusPayrolls()
+{
+    QFETCH(QString, category);
+    QFETCH(bool, halfMonth);
+    QFETCH(QString, generator);
+    PayrollData &p = m_f->payroll();
+    const int department = m_f->company().addDepartment(QStringLiteral("Bono %1").arg(QTest::currentDataTag()));
+    m_f->company().addEmployee({{QStringLiteral("DEPTO"), department}, {QStringLiteral("caja_ahorro"), 100.0}});
+    const int id = createPayroll(p, category);
+    const QString refusal = PayrollTexts::regularGenerationOnBonus.arg(category, generator);
+    QCOMPARE(refusalOf([&] { checkRegularGeneration(p); }), refusal);
+    QCOMPARE(refusalOf([&] {
+                 generateLines(p, halfMonth ? GenerationMode::HalfMonth : GenerationMode::Month, {{department, QString(), true}});
+             }),
+             refusal);
+    QCOMPARE(lines(id), 0);
 }
 
 void TestDataGeneration::everyDepartmentUncheckedCreatesNothing()

@@ -4,6 +4,7 @@
 
 #include "payroll/calc/money4.h"
 #include "payroll/data/payroll_data.h"
+#include "payroll/data/payroll_texts.h"
 #include "store/user_error.h"
 
 #include <QFile>
@@ -101,10 +102,25 @@ QByteArray bankTransferFile(const QString &debitAccount, const QDate &payDate, c
     return encode(text);
 }
 
-int writeBankTransferFile(PayrollData &p, const QString &debitAccount, const QDate &payDate, const QString &path,
-                          int *reference)
+QStringList withoutAccount(const QList<BankTransferRow> &rows)
 {
-    const QList<BankTransferRow> rows = bankTransferRows(p);
+    QStringList out;
+    for (const BankTransferRow &r : rows)
+        if (r.account.trimmed().isEmpty())
+            out << QStringLiteral("%1 (%2)").arg(r.name, quetzales(r.amount));
+    return out;
+}
+
+int writeBankTransferFile(PayrollData &p, const QString &debitAccount, const QDate &payDate, const QString &path,
+                          int *reference, bool leaveOutWithoutAccount)
+{
+    QList<BankTransferRow> rows = bankTransferRows(p);
+    // A transfer to no account is rejected by the bank or, worse, lost: never written silently.
+    if (const QStringList missing = withoutAccount(rows); !missing.isEmpty()) {
+        if (!leaveOutWithoutAccount)
+            throw UserError(PayrollTexts::withoutAccountRefusal.arg(missing.join(QLatin1Char('\n'))));
+        rows.removeIf([](const BankTransferRow &r) { return r.account.trimmed().isEmpty(); });
+    }
     int counter = reference ? *reference : 0;
     const QByteArray bytes = bankTransferFile(debitAccount, payDate, rows, &counter);
     QSaveFile file(path);

@@ -34,7 +34,8 @@ struct Command {
 const QSet<QString> &switches()
 {
     static const QSet<QString> s{QStringLiteral("--mensual"), QStringLiteral("--quincenal"), QStringLiteral("--todos"),
-                                 QStringLiteral("--incluir-retirado"), QStringLiteral("--forzar")};
+                                 QStringLiteral("--incluir-retirado"), QStringLiteral("--forzar"),
+                                 QStringLiteral("--omitir-sin-cuenta")};
     return s;
 }
 
@@ -66,7 +67,8 @@ const QHash<QString, QSet<QString>> &optionsByCommand()
         {QStringLiteral("ajustar"), payroll + QSet<QString>{QStringLiteral("--cuota")}},
         {QStringLiteral("eliminar-ajustes"), payroll},
         {QStringLiteral("transferencia"),
-         payroll + QSet<QString>{QStringLiteral("--cuenta"), QStringLiteral("--fecha"), QStringLiteral("--salida")}},
+         payroll + QSet<QString>{QStringLiteral("--cuenta"), QStringLiteral("--fecha"), QStringLiteral("--salida"),
+                                 QStringLiteral("--omitir-sin-cuenta")}},
     };
     return table;
 }
@@ -387,6 +389,11 @@ int bonusCommand(PayrollData &p, const Command &c, const Io &io, bool bono14)
     const QList<PayrollOps::DepartmentRow> rows = chosenDepartments(p, c);
     if (rows.isEmpty() || std::none_of(rows.cbegin(), rows.cend(), [](const auto &r) { return r.checked; }))
         throw UserError(PayrollTexts::noDepartment);
+    // The period the lines will use, given here or already on the header: refused before
+    // anything is written, or every receipt would be 0.00.
+    PayrollOps::checkBonusPeriod(
+        c.options.contains(QStringLiteral("--desde")) ? date(c, QStringLiteral("--desde")) : p.bonusPeriodStart(),
+        c.options.contains(QStringLiteral("--hasta")) ? date(c, QStringLiteral("--hasta")) : p.bonusPeriodEnd());
     if (bono14)
         PayrollOps::prepareBono14Header(p);
     else
@@ -426,11 +433,18 @@ int transferCommand(PayrollData &p, const Command &c, const Io &io)
     for (const char *option : {"--cuenta", "--fecha", "--salida"})
         if (c.options.value(QLatin1String(option)).trimmed().isEmpty())
             throw UsageError(QStringLiteral("Falta la opción %1.").arg(QLatin1String(option)));
+    const QDate payDate = date(c, QStringLiteral("--fecha"));
+    const bool leaveOut = c.options.contains(QStringLiteral("--omitir-sin-cuenta"));
+    const QStringList missing = PayrollOps::withoutAccount(PayrollOps::bankTransferRows(p));
+    if (!missing.isEmpty() && !leaveOut)
+        throw UserError(PayrollTexts::withoutAccountRefusal.arg(missing.join(QLatin1Char('\n')))
+                        + QStringLiteral("\nUse --omitir-sin-cuenta para generar el archivo sin ellos."));
     int reference = 0;
-    const int rows = PayrollOps::writeBankTransferFile(p, c.options.value(QStringLiteral("--cuenta")),
-                                                       date(c, QStringLiteral("--fecha")),
-                                                       c.options.value(QStringLiteral("--salida")), &reference);
+    const int rows = PayrollOps::writeBankTransferFile(p, c.options.value(QStringLiteral("--cuenta")), payDate,
+                                                       c.options.value(QStringLiteral("--salida")), &reference, leaveOut);
     io.out(QStringLiteral("Recibos en el archivo: %1").arg(rows));
+    for (const QString &name : missing)
+        io.out(QStringLiteral("Sin cuenta bancaria, fuera del archivo: %1").arg(name));
     return 0;
 }
 
@@ -625,6 +639,8 @@ QString usage()
         "                   [--desde F --hasta F] (período del bono) [--deptos N,N,...]\n"
         "  aguinaldo        Genera los recibos de aguinaldo: --planilla N [--desde F --hasta F]\n"
         "                   [--deptos N,N,...]\n"
+        "                   bono14 y aguinaldo rechazan una planilla sin período del bono\n"
+        "                   (ni en la planilla ni en --desde/--hasta).\n"
         "  recalcular-bono14 Vuelve a calcular el bono 14 de todos los recibos, o de uno con\n"
         "                   --recibo N: --planilla N\n"
         "  ajustar          Reparte los centavos de diferencia de una cuota: --planilla N\n"
@@ -632,6 +648,8 @@ QString usage()
         "  eliminar-ajustes Quita los ajustes de centavos de todos los recibos: --planilla N\n"
         "  transferencia    Escribe el archivo de transferencia bancaria: --planilla N\n"
         "                   --cuenta CUENTA --fecha F --salida ARCHIVO.csv\n"
+        "                   Si hay empleados sin cuenta bancaria, los lista y no escribe nada;\n"
+        "                   con --omitir-sin-cuenta escribe el archivo sin ellos y los lista.\n"
         "\n"
         "Opciones comunes:\n"
         "  --servidor HOST, --puerto N, --base NOMBRE   Base de datos de la empresa.\n"

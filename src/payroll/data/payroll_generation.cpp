@@ -111,6 +111,20 @@ GenerationCheck checkGeneration(PayrollData &p)
     return GenerationCheck::Ready;
 }
 
+GenerationCheck checkRegularGeneration(PayrollData &p)
+{
+    const GenerationCheck check = checkGeneration(p);
+    if (check == GenerationCheck::NoPayroll)
+        return check;
+    // Salaries copied into a bonus payroll would be paid twice, with no quotas.
+    const QString category = p.category();
+    if (category == categoryBono14)
+        throw UserError(PayrollTexts::regularGenerationOnBonus.arg(category, QStringLiteral("Generar Planilla de Bono 14")));
+    if (category == categoryAguinaldo)
+        throw UserError(PayrollTexts::regularGenerationOnBonus.arg(category, QStringLiteral("Generar Planilla de Aguinaldos")));
+    return check;
+}
+
 QList<DepartmentRow> departmentRows(PayrollData &p)
 {
     Dataset deptos(p.db(), QStringLiteral("SELECT DEPTOID, Departamento FROM deptos ORDER BY orden, Departamento"));
@@ -212,7 +226,7 @@ void prepareBonusHeader(PayrollData &p, const char *kindColumn)
 
 int generateLines(PayrollData &p, GenerationMode mode, const QList<DepartmentRow> &rows, const Progress &progress)
 {
-    refuseGeneration(checkGeneration(p));
+    refuseGeneration(checkRegularGeneration(p));
     const bool halfMonth = mode == GenerationMode::HalfMonth;
     return generateForDepartments(p, rows, progress,
                                   [&](const EmployeePay &e) { insertRegularLine(p, e, halfMonth); });
@@ -233,11 +247,33 @@ void prepareBono14Header(PayrollData &p)
     prepareBonusHeader(p, "PlanillaBono");
 }
 
+void checkBonusPeriod(const QDate &from, const QDate &to)
+{
+    if (!from.isValid() && !to.isValid())
+        throw UserError(PayrollTexts::bonusPeriodMissing);
+    if (!from.isValid())
+        throw UserError(PayrollTexts::bonusPeriodStartMissing);
+    if (!to.isValid())
+        throw UserError(PayrollTexts::bonusPeriodEndMissing);
+    if (from > to)
+        throw UserError(PayrollTexts::bonusPeriodReversed.arg(from.toString(QStringLiteral("dd/MM/yyyy")),
+                                                              to.toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+std::pair<QDate, QDate> proposedBonusPeriod(const QString &category, const QDate &payrollDate)
+{
+    const int year = (payrollDate.isValid() ? payrollDate : QDate::currentDate()).year();
+    if (category == categoryBono14)
+        return {QDate(year - 1, 7, 1), QDate(year, 6, 30)};
+    if (category == categoryAguinaldo)
+        return {QDate(year - 1, 12, 1), QDate(year, 11, 30)};
+    return {};
+}
+
 void setBonusPeriod(PayrollData &p, const QDate &from, const QDate &to)
 {
     p.requirePayroll();
-    if (!from.isValid() || !to.isValid() || from > to)
-        throw UserError(PayrollTexts::wrongBonusPeriod);
+    checkBonusPeriod(from, to);
     PendingEdit header(p.Pla);
     p.Pla.setValue(QStringLiteral("bono_fecha_inicial"), from.startOfDay());
     p.Pla.setValue(QStringLiteral("bono_fecha_final"), to.startOfDay());
@@ -247,6 +283,7 @@ void setBonusPeriod(PayrollData &p, const QDate &from, const QDate &to)
 int generateBono14(PayrollData &p, const QList<DepartmentRow> &rows, const Progress &progress)
 {
     refuseGeneration(checkBono14Generation(p));
+    checkBonusPeriod(p.bonusPeriodStart(), p.bonusPeriodEnd());
     // One summing query per department; each line's save takes its employee's sum from it.
     const QDate from = p.bonusPeriodStart();
     const QDate to = p.bonusPeriodEnd();
@@ -269,9 +306,18 @@ void prepareAguinaldoHeader(PayrollData &p)
     prepareBonusHeader(p, "PlanillaAguinaldo");
 }
 
+GenerationCheck checkAguinaldoGeneration(PayrollData &p)
+{
+    const GenerationCheck check = checkGeneration(p);
+    // Without a period every receipt would be 0.00.
+    if (check == GenerationCheck::Ready)
+        checkBonusPeriod(p.bonusPeriodStart(), p.bonusPeriodEnd());
+    return check;
+}
+
 int generateAguinaldo(PayrollData &p, const QList<DepartmentRow> &rows, const Progress &progress)
 {
-    refuseGeneration(checkGeneration(p));
+    refuseGeneration(checkAguinaldoGeneration(p));
     return generateForDepartments(p, rows, progress,
                                   [&](const EmployeePay &e) { insertAguinaldoLine(p, e.codemp); });
 }

@@ -39,6 +39,13 @@ int createPayroll(PayrollData &p, const QString &category, const QVariantMap &va
             p.Pla.setValue(QLatin1String(name), 0.0);
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         p.Pla.setValue(it.key(), it.value());
+    // A bonus payroll starts with the period the law gives its date; the clerk may change it.
+    const auto [from, to] = proposedBonusPeriod(code, p.Pla.value(QStringLiteral("FECHA")).toDate());
+    if (from.isValid() && !values.contains(QStringLiteral("bono_fecha_inicial"))
+        && !values.contains(QStringLiteral("bono_fecha_final"))) {
+        p.Pla.setValue(QStringLiteral("bono_fecha_inicial"), from.startOfDay());
+        p.Pla.setValue(QStringLiteral("bono_fecha_final"), to.startOfDay());
+    }
     p.Pla.post();
     const int idpla = p.Pla.value(QStringLiteral("IDPLA")).toInt();
     p.openPayroll(idpla);
@@ -89,6 +96,28 @@ void deletePayroll(PayrollData &p)
     p.requirePayroll();
     // The header's delete rule removes the lines with it.
     p.Pla.remove();
+}
+
+QString payrollName(PayrollData &p)
+{
+    p.requirePayroll();
+    QString title = p.Pla.value(QStringLiteral("Titulo_Planilla")).toString().trimmed();
+    if (title.isEmpty())
+        title = p.category() + QLatin1Char(' ')
+                + p.Pla.value(QStringLiteral("FECHA")).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return QStringLiteral("la planilla %1 «%2»").arg(p.payrollId()).arg(title);
+}
+
+QString payrollWithLinesName(PayrollData &p)
+{
+    const QString name = payrollName(p);
+    // What the server holds, not only what the window has read.
+    const int lines = p.storedLineCount(p.payrollId());
+    if (lines == 0)
+        return name + QStringLiteral(" sin recibos");
+    if (lines == 1)
+        return name + QStringLiteral(" con su recibo");
+    return name + QStringLiteral(" con sus %1 recibos").arg(lines);
 }
 
 void sign(PayrollData &p, Signature which)

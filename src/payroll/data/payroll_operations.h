@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <utility>
 
 class Dataset;
 class PayrollData;
@@ -54,6 +55,12 @@ void loadPayroll(PayrollData &p, int idpla);
 // Deletes the loaded payroll and its lines (right 8, not historical), in one transaction.
 void deletePayroll(PayrollData &p);
 
+// The loaded payroll as a delete confirmation names it: "la planilla 16 «Sueldos de Diciembre
+// 2026»" (category and date when it has no title).
+QString payrollName(PayrollData &p);
+// The same with its stored receipts: "... con sus 142 recibos", "... con su recibo", "... sin recibos".
+QString payrollWithLinesName(PayrollData &p);
+
 enum class Signature {
     Management,   // "Gerencia": aprobado, right 12
     Accounting,   // "Contabilidad": verifContabilidad, right 11
@@ -78,6 +85,10 @@ enum class GenerationCheck {
 // What a generator window checks before asking for departments: right 8 (raising), then
 // whether a payroll is loaded and still without lines.
 GenerationCheck checkGeneration(PayrollData &p);
+
+// The month and half-month generators' check: as checkGeneration, and a "BONO 14" or
+// "AGUINALDO 50%" payroll is refused (its lines come from its own generator).
+GenerationCheck checkRegularGeneration(PayrollData &p);
 
 // One row of the department selection: every department, by orden then name, checked.
 struct DepartmentRow {
@@ -153,6 +164,12 @@ GenerationCheck checkBono14Generation(PayrollData &p);
 // The header of a Bono 14 payroll before its lines: the five quota percentages at 0 and
 // PlanillaBono = 1, saved. Kept even when the clerk stops afterwards.
 void prepareBono14Header(PayrollData &p);
+// Refuses a bonus period with a date missing or a start after its end, saying which.
+void checkBonusPeriod(const QDate &from, const QDate &to);
+// The period proposed for a bonus payroll dated `payrollDate`: 1 July of the year before to
+// 30 June for "BONO 14", 1 December of the year before to 30 November for "AGUINALDO 50%";
+// nothing for other categories.
+std::pair<QDate, QDate> proposedBonusPeriod(const QString &category, const QDate &payrollDate);
 // Saves the bonus period on the header (the dates dialog, the command line's --desde/--hasta).
 // Refuses an empty date or a start after the end; a failed save leaves the header as it was.
 void setBonusPeriod(PayrollData &p, const QDate &from, const QDate &to);
@@ -166,8 +183,11 @@ int generateBono14(PayrollData &p, const QList<DepartmentRow> &rows, const Progr
 // The header of an aguinaldo payroll before its lines: PlanillaAguinaldo = 1 and the five
 // quota percentages at 0, saved. The category is not checked.
 void prepareAguinaldoHeader(PayrollData &p);
+// "Generar Planilla de Aguinaldos" before the department dialog: as checkGeneration, and a
+// header without a valid bonus period is refused (checkBonusPeriod) before anything is written.
+GenerationCheck checkAguinaldoGeneration(PayrollData &p);
 // The aguinaldo generator, like generateBono14 with the header's ag_* switches; refuses as
-// checkGeneration. Returns the number of lines created.
+// checkAguinaldoGeneration. Returns the number of lines created.
 int generateAguinaldo(PayrollData &p, const QList<DepartmentRow> &rows, const Progress &progress = {});
 
 // "Recalcular Bono 14": saves every line again with a new touch value in `actualizar` (a
@@ -261,8 +281,12 @@ QList<BankTransferRow> bankTransferRows(PayrollData &p);
 // amounts as "Q1,234.56".
 QByteArray bankTransferFile(const QString &debitAccount, const QDate &payDate,
                             const QList<BankTransferRow> &rows, int *reference);
-// Writes the loaded payroll's transfer file at `path`. Returns the number of rows.
+// The rows without an account to credit, as "name (amount)" one per row.
+QStringList withoutAccount(const QList<BankTransferRow> &rows);
+// Writes the loaded payroll's transfer file at `path`. Rows without an account are refused
+// (PayrollTexts::withoutAccountRefusal, listing them) unless `leaveOutWithoutAccount`, which
+// writes the file without them. Returns the number of rows written.
 int writeBankTransferFile(PayrollData &p, const QString &debitAccount, const QDate &payDate,
-                          const QString &path, int *reference);
+                          const QString &path, int *reference, bool leaveOutWithoutAccount = false);
 
 }

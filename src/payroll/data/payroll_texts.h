@@ -28,7 +28,24 @@ inline const QString notBono14Payroll = QStringLiteral(
     "No puede ingresar recibos para BONO 14 en una la planilla que no este marcada con la categoría de esta manera, verifique ...");
 inline const QString notBono14Print = QStringLiteral("La planilla seleccionada no es de BONO 14");
 inline const QString noCurrentLine = QStringLiteral("No hay ningún recibo seleccionado ...");
-inline const QString wrongBonusPeriod = QStringLiteral("Las fechas del período de bono no son válidas ...");
+// Why a bonus period is refused.
+inline const QString bonusPeriodMissing = QStringLiteral(
+    "Falta el período del bono: indique la «Fecha inicial Bono/Aguinaldo» y la «Fecha Final Bono/Aguinaldo» "
+    "en la página «Configuración General de la Planilla» ...");
+inline const QString bonusPeriodStartMissing = QStringLiteral("Falta la fecha inicial del período del bono ...");
+inline const QString bonusPeriodEndMissing = QStringLiteral("Falta la fecha final del período del bono ...");
+// %1 start, %2 end (dd/mm/aaaa).
+inline const QString bonusPeriodReversed =
+    QStringLiteral("La fecha inicial del período del bono (%1) es posterior a la fecha final (%2) ...");
+// The regular generators on a bonus payroll: %1 its category, %2 the generator that fills it.
+inline const QString regularGenerationOnBonus = QStringLiteral(
+    "La planilla es de %1: sus recibos no se generan con los sueldos del mes. Use «%2» ...");
+// The bank file: %1 the list of employees without an account, one per line.
+inline const QString withoutAccountQuestion = QStringLiteral(
+    "Estos empleados no tienen cuenta bancaria y no se incluirán en el archivo de transferencia:\n%1\n"
+    "¿Desea generar el archivo sin ellos?");
+inline const QString withoutAccountRefusal =
+    QStringLiteral("Estos empleados no tienen cuenta bancaria:\n%1");
 inline const QString waitLabel = QStringLiteral("Espere por favor");
 // A bulk save cut short: %1 lines stayed stored, %2 is the error.
 inline const QString keptBeforeError = QStringLiteral("Se guardaron %1 recibos antes del error: %2");
@@ -38,6 +55,11 @@ inline const QString notWorkingQuestion =
     QStringLiteral("El trabajador no está LABORANDO actualmente, desea agregarlo de todos modos??");
 inline const QString deleteHeaderQuestion =
     QStringLiteral("Confirme que desea ELIMINAR el registro seleccionado, no es posible revertir el proceso");
+// What each delete takes with it, said under its question.
+inline const QString deletesPayroll = QStringLiteral("Se eliminará %1.");       // the payroll's description
+inline const QString deletesLine = QStringLiteral("Se eliminará el recibo %1 (%2) de %3.");   // line, name, payroll
+inline const QString deletesLines = QStringLiteral("Se eliminarán %1 recibos de %2:\n%3");       // count, payroll, names
+inline const QString deletesAllLines = QStringLiteral("Se eliminarán los %1 recibos de %2.");    // count, payroll
 inline const QString deleteLineQuestion = QStringLiteral("CONFIRME QUE REALMENTE DESEA ELIMINAR EL RECIBO SELECCIONADO ???");
 inline const QString deleteSelectedQuestion = QStringLiteral(
     "Confirme que desea ELIMINAR todos los recibos seleccionados. No podrá Recuperar la información ELIMINADA...");
