@@ -1,6 +1,8 @@
 #include "store/db_connection.h"
 
 #include "store/connection_revival.h"
+#include "store/server_text.h"
+#include "store/sql_params.h"
 #include "store/server_limits.h"
 #include "store/user_error.h"
 
@@ -11,6 +13,7 @@
 #include <QStringList>
 
 namespace DbConnection {
+
 
 static void configure(QSqlDatabase &db, const ConnectionSettings &s, const ServerLimits &limits)
 {
@@ -44,7 +47,7 @@ bool tryOpen(const ConnectionSettings &settings, const QString &connectionName, 
         return true;
     }
     if (error)
-        *error = db.lastError().text();
+        *error = readableServerText(db.lastError().text());
     return false;
 }
 
@@ -83,7 +86,7 @@ void exec(QSqlDatabase db, const QString &sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw serverError(q.lastError().text());
+        throw serverError(SqlParams::serverText(q));
 }
 
 namespace {
@@ -122,7 +125,7 @@ QString valueOf(const ColumnNaming &naming, const QString &column)
 
 QString describeError(const QString &serverText, const ColumnNaming &naming)
 {
-    const QString text = serverText.trimmed();
+    const QString text = readableServerText(serverText).trimmed();
     auto match = [&text](const char *pattern) {
         return QRegularExpression(QString::fromLatin1(pattern), QRegularExpression::CaseInsensitiveOption).match(text);
     };
@@ -198,6 +201,22 @@ QString describeError(const QString &serverText, const ColumnNaming &naming)
         return QStringLiteral("El valor%1%2 no corresponde a ningún registro existente")
             .arg(value.isEmpty() ? QString() : QLatin1Char(' ') + quoted(value), ofField(column));
     }
+    // What a sign-in meets: the client library's words, with Qt's " QMYSQL: Unable to connect" after them.
+    if (auto m = match("^Can't connect to (?:local )?(?:MySQL |MariaDB )?server(?: on '([^']*)')?"); m.hasMatch())
+        return m.captured(1).isEmpty()
+                   ? QStringLiteral("El servidor de base de datos no responde: revise que esté en marcha")
+                   : QStringLiteral("El servidor de base de datos %1 no responde: revise el nombre del servidor y el "
+                                    "puerto, y que el servidor esté en marcha")
+                         .arg(quoted(m.captured(1)));
+    if (auto m = match("^Unknown (?:MySQL |MariaDB )?server host '([^']*)'"); m.hasMatch())
+        return QStringLiteral("No se encontró el servidor %1: revise el nombre del servidor").arg(quoted(m.captured(1)));
+    if (auto m = match("^Access denied for user '([^']*)'@'[^']*' to database '([^']*)'"); m.hasMatch())
+        return QStringLiteral("La cuenta %1 no tiene acceso a la base de datos %2")
+            .arg(quoted(m.captured(1)), quoted(m.captured(2)));
+    if (auto m = match("^Access denied for user '([^']*)'"); m.hasMatch())
+        return QStringLiteral("El servidor no aceptó la cuenta %1 o su contraseña").arg(quoted(m.captured(1)));
+    if (auto m = match("^Unknown database '([^']*)'"); m.hasMatch())
+        return QStringLiteral("No existe la base de datos %1 en el servidor").arg(quoted(m.captured(1)));
     if (text.startsWith(QLatin1String("Cannot delete or update a parent row"), Qt::CaseInsensitive))
         return QStringLiteral("No es posible eliminar ni cambiar este registro: otros datos dependen de él");
     return QStringLiteral("Error del servidor de base de datos: %1").arg(text);
@@ -218,7 +237,7 @@ QString lockedText()
 
 UserError serverError(const QString &serverText, const ColumnNaming &naming)
 {
-    return UserError(describeError(serverText, naming), serverText.trimmed());
+    return UserError(describeError(serverText, naming), readableServerText(serverText).trimmed());
 }
 
 } // namespace DbConnection

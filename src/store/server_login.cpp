@@ -39,16 +39,18 @@ ConnectionSettings findAccount(const ConnectionSettings &target)
             return settings;
         }
         if (serverUnreachable(nativeCode))
-            throw UserError(QStringLiteral("No se pudo conectar con el servidor %1:%2: el servidor no responde (%3).")
+            throw UserError(QStringLiteral("No se pudo conectar con el servidor %1:%2. %3.")
                                 .arg(target.host)
                                 .arg(target.port)
-                                .arg(lastError.trimmed()));
+                                .arg(DbConnection::describeError(lastError)),
+                            lastError.trimmed());
     }
     throw UserError(QStringLiteral("No se ha podido establecer la conectividad con las credenciales dadas ... "
                                    "(servidor %1:%2; ninguna cuenta de %3 fue aceptada)")
                         .arg(target.host)
                         .arg(target.port)
-                        .arg(QDir::toNativeSeparators(ServerAccounts::settingsPath())));
+                        .arg(QDir::toNativeSeparators(ServerAccounts::settingsPath())),
+                    lastError.trimmed());
 }
 
 }

@@ -1,5 +1,7 @@
 #include "store/sql_params.h"
 
+#include "store/server_text.h"
+
 #include <QSqlError>
 
 namespace SqlParams {
@@ -92,7 +94,7 @@ QString serverText(const QSqlQuery &query)
 {
     const QSqlError e = query.lastError();
     const QString db = e.databaseText().trimmed();
-    return db.isEmpty() ? e.text().trimmed() : db;
+    return DbConnection::readableServerText(db.isEmpty() ? e.text().trimmed() : db);
 }
 
 }

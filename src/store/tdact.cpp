@@ -2,6 +2,7 @@
 
 #include "store/db_connection.h"
 #include "store/schema_upgrades.h"
+#include "store/server_text.h"
 #include "store/sql_script.h"
 #include "store/user_error.h"
 
@@ -19,7 +20,7 @@ const char *const createBookkeepingTable =
 QString serverText(const QSqlError &error)
 {
     const QString text = error.databaseText().trimmed();
-    return text.isEmpty() ? error.text() : text;
+    return DbConnection::readableServerText(text.isEmpty() ? error.text() : text);
 }
 
 } // namespace

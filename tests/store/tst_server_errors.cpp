@@ -2,6 +2,8 @@
 
 #include "store/dataset.h"
 #include "store/db_connection.h"
+#include "store/sql_params.h"
+#include "test_server.h"
 #include "store/user_error.h"
 
 #include <QSqlError>
@@ -182,6 +184,75 @@ private slots:
             QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
         ours.close();
         other.close();
+    }
+
+    // The server's words reach the user with their accents: the connection speaks UTF-8.
+    void serverWordsKeepTheirAccents_data()
+    {
+        QTest::addColumn<QString>("said");      // the server's message
+        QTest::addColumn<QString>("message");
+        QTest::newRow("closed payroll guard") << QStringLiteral("PLANILLA HISTÓRICA, Imposible modificar")
+                                              << QStringLiteral("PLANILLA HISTÓRICA, Imposible modificar, eliminar ...");
+        QTest::newRow("any other") << QStringLiteral("Año cerrado: no se admiten cambios ni €")
+                                   << QStringLiteral("Error del servidor de base de datos: Año cerrado: no se admiten cambios ni €");
+    }
+    void serverWordsKeepTheirAccents()
+    {
+        QFETCH(QString, said);
+        QFETCH(QString, message);
+        const QString sql = QStringLiteral("SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '%1'").arg(said);
+        QSqlDatabase db = freshConnection();
+        // A plain statement, and a query whose text the program reads back.
+        const UserError plain = refusal([&] { DbConnection::exec(db, sql); });
+        QCOMPARE(plain.message(), message);
+        QVERIFY2(plain.details().contains(said), qPrintable(plain.details()));
+        QSqlQuery q(db);
+        QVERIFY(!q.exec(sql));
+        const UserError read = DbConnection::serverError(SqlParams::serverText(q));
+        QCOMPARE(read.message(), message);
+        QCOMPARE(read.details(), said);
+        db.close();
+    }
+
+    // What a sign-in can meet reads in Spanish; the client library's English stays in the details.
+    void signInRefusalsInSpanish_data()
+    {
+        QTest::addColumn<int>("port");          // 0: the test server's
+        QTest::addColumn<QString>("password");  // empty: the account's own
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("serverSays");
+        QTest::newRow("nothing listens") << 1 << QString() << QString()
+                                         << QStringLiteral("El servidor de base de datos «127.0.0.1» no responde: revise el "
+                                                           "nombre del servidor y el puerto, y que el servidor esté en marcha")
+                                         << QStringLiteral("Can't connect");
+        QTest::newRow("wrong password") << 0 << QStringLiteral("no-es-la-clave") << QString()
+                                        << QStringLiteral("El servidor no aceptó la cuenta «%1» o su contraseña")
+                                        << QStringLiteral("Access denied");
+        QTest::newRow("database out of reach") << 0 << QString() << QStringLiteral("mysql")
+                                               << QStringLiteral("La cuenta «%1» no tiene acceso a la base de datos «mysql»")
+                                               << QStringLiteral("Access denied");
+    }
+    void signInRefusalsInSpanish()
+    {
+        QFETCH(int, port);
+        QFETCH(QString, password);
+        QFETCH(QString, database);
+        QFETCH(QString, message);
+        QFETCH(QString, serverSays);
+        ConnectionSettings s = TestServer::settings(database);
+        s.socket.clear();
+        s.host = QStringLiteral("127.0.0.1");
+        if (port)
+            s.port = port;
+        if (!password.isEmpty())
+            s.password = password;
+        const UserError e = refusal([&] { DbConnection::open(s, QStringLiteral("server_errors_sign_in")); });
+        const QString expected = message.contains(QLatin1String("%1")) ? message.arg(s.user) : message;
+        QVERIFY2(e.message().endsWith(expected), qPrintable(e.message()));
+        for (const QString &english : {QStringLiteral("Can't"), QStringLiteral("denied"), QStringLiteral("QMYSQL")})
+            QVERIFY2(!e.message().contains(english), qPrintable(e.message()));
+        QVERIFY2(e.details().contains(serverSays), qPrintable(e.details()));
     }
 
     // The dataset's own writes name the field by the caption its edit box gave, check the

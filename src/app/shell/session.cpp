@@ -6,6 +6,7 @@
 #include "app/kit/wait_window.h"
 #include "controls/messages.h"
 #include "store/datos1.h"
+#include "store/db_connection.h"
 #include "store/server_port.h"
 #include "store/tdact.h"
 
@@ -22,8 +23,8 @@ struct WaitWindowCloser {
     ~WaitWindowCloser() { closeWait(); }
 };
 
-// One connection attempt with one server account; no message on failure.
-bool tryAccount(const QStringList &request, const ServerAccount &account)
+// One connection attempt with one server account; no message on failure, the server's words in *error.
+bool tryAccount(const QStringList &request, const ServerAccount &account, QString *error)
 {
     showWait(QStringLiteral("Procesando conectividad ..."));
     bool portOk = false;
@@ -37,18 +38,19 @@ bool tryAccount(const QStringList &request, const ServerAccount &account)
         settings.database = requestValue(request, QStringLiteral("CATALOGO"));
         settings.user = account.user;
         settings.password = account.password;
-        connected = Datos1->tryConnect(settings);
+        connected = Datos1->tryConnect(settings, error);
     }
     if (!connected)
         closeWait();
     return connected;
 }
 
-// Tries the accounts in the order of attemptOrder(); the index of the one that connected, or -1.
-int connectAnyAccount(const QStringList &request, const QList<ServerAccount> &accounts)
+// Tries the accounts in the order of attemptOrder(); the index of the one that connected, or -1
+// with the last refusal in *error.
+int connectAnyAccount(const QStringList &request, const QList<ServerAccount> &accounts, QString *error)
 {
     for (int index : attemptOrder(readRememberedIndex(), int(accounts.size())))
-        if (tryAccount(request, accounts[index]))
+        if (tryAccount(request, accounts[index], error))
             return index;
     return -1;
 }
@@ -115,10 +117,16 @@ Outcome connectWith(const QStringList &request, const QList<ServerAccount> &acco
     Datos1->disconnect();
     showWait(QStringLiteral("Conectando con origen de datos ..."));
 
-    const int chosen = connectAnyAccount(request, accounts);
+    QString error;
+    const int chosen = connectAnyAccount(request, accounts, &error);
     if (chosen < 0) {
         closeWait();
-        Messages::plain(noServerMessage(), FMain);
+        // Why, in Spanish, then the server's own words.
+        const QString details = error.trimmed().isEmpty()
+                                    ? QString()
+                                    : Messages::withFullStop(DbConnection::describeError(error)) + QStringLiteral("\n\n")
+                                          + error.trimmed();
+        Messages::plain(noServerMessage(), FMain, details);
         return Outcome::NoServer;
     }
 

@@ -36,6 +36,7 @@ private slots:
     void accountsTriedInOrder();
     void portNotANumber_data();
     void portNotANumber();
+    void refusedAccountsSayWhyInTheDetails();
     void signedInState();
     void refusedUsers_data();
     void refusedUsers();
@@ -241,6 +242,20 @@ void TestSession::portNotANumber()
     QVERIFY(!tFrmWait::current());
     QVERIFY(mainWindow->action(QStringLiteral("Abrir"))->isEnabled());
     QCOMPARE(remembered(), QByteArray("1\r\n"));
+}
+
+void TestSession::refusedAccountsSayWhyInTheDetails()
+{
+    writeRemembered("0\r\n");
+    QCOMPARE(Session::connectWith(request(QStringLiteral("ANA"), QStringLiteral("clave-ana")), accounts({false, false})),
+             Session::Outcome::NoServer);
+    QCOMPARE(messages->texts(), QStringList{Session::noServerMessage()});
+    // Why, in Spanish, then the server's own words for whoever helps the clerk.
+    const QString details = messages->shown.first().details;
+    QVERIFY2(details.startsWith(QStringLiteral("El servidor no aceptó la cuenta «%1» o su contraseña.").arg(goodAccount.user)),
+             qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("Access denied")), qPrintable(details));
+    QVERIFY(!program->datos().isConnected());
 }
 
 void TestSession::signedInState()
