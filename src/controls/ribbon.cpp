@@ -250,6 +250,15 @@ bool RibbonPage::hasVisibleButtons() const
     return false;
 }
 
+bool RibbonPage::hasEnabledButtons() const
+{
+    for (const RibbonGroup *group : m_groups)
+        for (const RibbonButton *button : group->buttons())
+            if (button->action() && button->action()->isVisible() && button->action()->isEnabled())
+                return true;
+    return false;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 Ribbon::Ribbon(QWidget *parent) : QWidget(parent)
@@ -311,6 +320,14 @@ bool Ribbon::setCurrentPage(int index)
         return false;
     m_tabs->setCurrentIndex(index);
     return true;
+}
+
+bool Ribbon::showFirstUsablePage()
+{
+    for (int i = 0; i < m_pages.size(); ++i)
+        if (m_pages[i]->hasEnabledButtons() && setCurrentPage(i))
+            return true;
+    return false;
 }
 
 bool Ribbon::setCurrentPage(const QString &title)

@@ -35,6 +35,8 @@ public:
     RibbonGroup *addGroup(const QString &caption);
     QList<RibbonGroup *> groups() const { return m_groups; }
     bool hasVisibleButtons() const;
+    // A visible button whose action is enabled: the page has something to click.
+    bool hasEnabledButtons() const;
 
 signals:
     void contentChanged();
@@ -92,6 +94,9 @@ public:
     // no button.
     bool setCurrentPage(const QString &title);
     bool setCurrentPage(int index);
+    // Makes the first page with a command that can be used now current; false (and no change)
+    // when no page has one.
+    bool showFirstUsablePage();
     int currentPage() const;
     QString currentPageTitle() const;
 

@@ -191,6 +191,13 @@ QString text(qint64 key, FieldType type)
     } else {
         const QDateTime dt = dateTimeOf(key);
         const int ms = dt.time().msecsSinceStartOfDay();
+        // A time kept alone in a date-time column carries the old desktop zero date: the time is all there is.
+        if (dt.date() == zeroDate()) {
+            out.resize(8);
+            QChar *p = out.data();
+            putTime(p, ms);
+            return out;
+        }
         out.resize(ms == 0 ? 10 : 19);
         QChar *p = out.data();
         putDate(p, dt.date());

@@ -35,7 +35,11 @@ bool parseKey(const QString &text, FieldType type, qint64 *key, QString *why = n
 // The reason a date typed or chosen is refused for its year, or empty when it is acceptable.
 QString yearRefusal(QDate date);
 QVariant variantOf(qint64 key, FieldType type);
-// dd/MM/yyyy; HH:mm:ss; dd/MM/yyyy HH:mm:ss (only the date at midnight).
+// The date part of a time of day kept in a date-time column (30/12/1899, day 0 of the old
+// desktop date type).
+inline QDate zeroDate() { return QDate(1899, 12, 30); }
+// dd/MM/yyyy; HH:mm:ss; dd/MM/yyyy HH:mm:ss (only the date at midnight; only the time on the
+// zero date).
 QString text(qint64 key, FieldType type);
 
 }

@@ -62,6 +62,34 @@ private slots:
         });
     }
 
+    // A date-time reads as it is meant: a time kept alone (on the zero date of the old desktop
+    // date type) as the time, a date at midnight as the date.
+    void dateTimesReadAsMeant_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("time alone") << "1899-12-30 07:42:25" << "07:42:25";
+        QTest::newRow("midnight alone") << "1899-12-30 00:00:00" << "00:00:00";
+        QTest::newRow("date at midnight") << "2026-11-02 00:00:00" << "02/11/2026";
+        QTest::newRow("date and time") << "2026-11-02 17:30:10" << "02/11/2026 17:30:10";
+        QTest::newRow("the day after the zero date") << "1899-12-31 07:00:00" << "31/12/1899 07:00:00";
+    }
+    void dateTimesReadAsMeant()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, text);
+        Dataset ds(db(), QStringLiteral("SELECT CODEMP, creado FROM emp WHERE CODEMP = 1"));
+        ds.setUpdateTable(QStringLiteral("emp"), {QStringLiteral("CODEMP")});
+        m_db->exec({QStringLiteral("UPDATE emp SET creado = '%1' WHERE CODEMP = 1").arg(stored)});
+        ds.open();
+        QCOMPARE(ds.textAt(0, ds.fieldIndex("creado")), text);
+        QCOMPARE(ds.field("creado").asString(), text);
+        // While editing, the same text.
+        ds.edit();
+        QCOMPARE(ds.field("creado").asString(), text);
+        ds.cancel();
+    }
+
     void fieldsAreTypedAndNullReadsEmpty()
     {
         Dataset ds(db(), employeesSql());

@@ -117,8 +117,7 @@ void TFMain::buildRibbon()
     Ribbon1 = new Ribbon(this);
     Ribbon1->setObjectName(QStringLiteral("Ribbon1"));
     Ribbon1->setCaption(QStringLiteral("Sistema de Recursos Humanos"));
-    // Signing in switches to "Archivo" and start-up to "Reportes y varios", whether or not
-    // their commands have windows yet.
+    // Signing in switches to "Archivo", whether or not its commands have windows yet.
     Ribbon1->setKeepsEmptyPages(true);
     QHash<QString, RibbonGroup *> groups;
     // Small buttons of one group are stacked together.
@@ -327,6 +326,7 @@ bool TFMain::Disconnect()
     if (disconnectHook)
         disconnectHook();
     setActionState(QStringLiteral(" 1 "));
+    Ribbon1->showFirstUsablePage();
     return true;
 }
 
@@ -403,7 +403,9 @@ void TFMain::firstShow()
     setWindowState(windowState() | Qt::WindowMaximized);
     while (ttb1->count() > 0)
         ttb1->removeTab(0);
-    Ribbon1->setCurrentPage(QStringLiteral("Reportes y varios"));
+    // Before signing in only "Inicio" has commands to click: open there, not on a page of
+    // disabled ones.
+    Ribbon1->showFirstUsablePage();
     placeTitle();
 }
 

@@ -106,7 +106,7 @@ tMsgPassword::tMsgPassword(QWidget *parent)
     Flabelpuerto = addLabel(1, QStringLiteral("Flabelpuerto"), QStringLiteral("Puerto"));
     Flabeldatabase = addLabel(2, QStringLiteral("Flabeldatabase"), QStringLiteral("Base de Datos"));
     Flabeluser = addLabel(3, QStringLiteral("Flabeluser"), QStringLiteral("Usuario"));
-    Flabelpassword = addLabel(4, QStringLiteral("Flabelpassword"), QStringLiteral("Password"));
+    Flabelpassword = addLabel(4, QStringLiteral("Flabelpassword"), QStringLiteral("Contraseña"));
 
     FcheckActualizar = new QCheckBox(QStringLiteral("Actualizar"), FPanel);
     FcheckActualizar->setObjectName(QStringLiteral("FcheckActualizar"));
@@ -145,7 +145,7 @@ tMsgPassword::tMsgPassword(QWidget *parent)
     QFont bold = dialogFont;
     bold.setBold(true);
     FBtnPassword->setFont(bold);
-    FBtnPassword->setToolTip(QStringLiteral("Ver el password ..."));
+    FBtnPassword->setToolTip(QStringLiteral("Ver la contraseña ..."));
     FBtnPassword->setAutoDefault(false);
     FBtnPassword->setFocusPolicy(Qt::NoFocus);
     connect(FBtnPassword, &QPushButton::clicked, this, &tMsgPassword::togglePassword);

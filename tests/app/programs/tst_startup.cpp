@@ -158,22 +158,23 @@ void TestStartup::commandsCarryTheirRights()
         {QStringLiteral("ReparacionDeFechas"), 10}, {QStringLiteral("RevisionRegIngresos"), 17},
         {QStringLiteral("ReportesMarcaje"), 16},   {QStringLiteral("Actualizaciones"), 2},
     };
-    int registered = 0;
+    QStringList registered;
     for (QAction *action : std::as_const(main.acl1)) {
         const QString name = action->objectName();
         if (isSessionCommand(name))
             continue;
         QVERIFY2(rights.contains(name), qPrintable(name));
-        if (!main.hasCommand(name)) {
-            QVERIFY2(!action->isVisible(), qPrintable(name + QStringLiteral(" shows without a window")));
-            continue;
-        }
-        ++registered;
+        // The program's start-up gives every command its window: none is left without one.
+        QVERIFY2(main.hasCommand(name), qPrintable(name + QStringLiteral(" has no window")));
+        QVERIFY2(action->isVisible(), qPrintable(name));
+        registered << name;
         QCOMPARE(main.commandRight(name), rights.value(name));
         QCOMPARE(action->property("right").toInt(), rights.value(name));
     }
-    // The shell's own windows at least: company data, settings, users, database updates.
-    QVERIFY(registered >= 4);
+    QStringList expected = rights.keys();
+    expected.sort();
+    registered.sort();
+    QCOMPARE(registered, expected);
 }
 
 void TestStartup::signInThroughTheProgram()
@@ -182,6 +183,9 @@ void TestStartup::signInThroughTheProgram()
     TFMain &main = program->mainWindow();
     // The main window renamed the application for the grid layouts when it showed.
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("planillas"));
+    // Before signing in the window opens on the page whose commands can be clicked.
+    QCOMPARE(main.Ribbon1->currentPageTitle(), QStringLiteral("Inicio"));
+    QVERIFY(main.Ribbon1->buttonFor(main.action(QStringLiteral("Abrir")))->isEnabled());
 
     const ConnectionSettings s = m_company->settings();
     bool answered = false;
@@ -208,6 +212,8 @@ void TestStartup::signInThroughTheProgram()
     // Signing in shows the "Archivo" page, whatever commands it holds.
     QCOMPARE(main.Ribbon1->currentPageTitle(), QStringLiteral("Archivo"));
     QVERIFY(main.Disconnect());
+    // Closing the database leaves "Archivo" with nothing to click: back to "Inicio".
+    QCOMPARE(main.Ribbon1->currentPageTitle(), QStringLiteral("Inicio"));
 }
 
 QTEST_MAIN(TestStartup)

@@ -27,6 +27,7 @@ private slots:
     void requestHasSevenLines();
     void executeReturnsRequestOnOk();
     void showPasswordToggles();
+    void everyWordIsSpanish();
     void screenshot();
 
 private:
@@ -226,7 +227,27 @@ void TestSignInDialog::showPasswordToggles()
     QCOMPARE(dialog.Ftxtpassword->echoMode(), QLineEdit::Normal);
     QTest::mouseClick(dialog.FBtnPassword, Qt::LeftButton);
     QCOMPARE(dialog.Ftxtpassword->echoMode(), QLineEdit::Password);
-    QCOMPARE(dialog.FBtnPassword->toolTip(), QStringLiteral("Ver el password ..."));
+    QCOMPARE(dialog.FBtnPassword->toolTip(), QStringLiteral("Ver la contraseña ..."));
+}
+
+void TestSignInDialog::everyWordIsSpanish()
+{
+    tMsgPassword dialog;
+    dialog.show();
+    QStringList labels;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        labels << label->text();
+    labels.sort();
+    QCOMPARE(labels, QStringList({QStringLiteral("Base de Datos"), QStringLiteral("Contraseña"),
+                                  QStringLiteral("Inicio de Sesión"), QStringLiteral("Puerto"), QStringLiteral("Servidor"),
+                                  QStringLiteral("Usuario")}));
+    QStringList shown{dialog.windowTitle()};
+    for (const QWidget *widget : dialog.findChildren<QWidget *>())
+        shown << widget->toolTip();
+    for (const QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
+        shown << button->text();
+    for (const QString &text : shown)
+        QVERIFY2(!text.contains(QLatin1String("password"), Qt::CaseInsensitive), qPrintable(text));
 }
 
 void TestSignInDialog::screenshot()
