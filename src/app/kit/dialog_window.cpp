@@ -1,5 +1,6 @@
 #include "app/kit/dialog_window.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
@@ -10,6 +11,23 @@ constexpr int kPanelHeight = 41;
 constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 35;
 } // namespace
+
+void centreOnOwner(QWidget *dialog)
+{
+    QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : QApplication::activeWindow();
+    if (owner == dialog || (owner && !owner->isVisible()))
+        owner = nullptr;
+    const QScreen *screen = owner && owner->screen() ? owner->screen() : dialog->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const QPoint middle = owner ? owner->frameGeometry().center() : room.center();
+    const QSize size = dialog->frameGeometry().size().expandedTo(dialog->size());
+    QPoint topLeft = middle - QPoint(size.width() / 2, size.height() / 2);
+    if (room.isValid()) {
+        topLeft.setX(qBound(room.left(), topLeft.x(), qMax(room.left(), room.right() - size.width() + 1)));
+        topLeft.setY(qBound(room.top(), topLeft.y(), qMax(room.top(), room.bottom() - size.height() + 1)));
+    }
+    dialog->move(topLeft);
+}
 
 Tadia::Tadia(QWidget *parent) : QDialog(parent)
 {
@@ -23,8 +41,7 @@ Tadia::Tadia(QWidget *parent) : QDialog(parent)
 void Tadia::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    const QRect screen = this->screen() ? this->screen()->geometry() : QRect();
-    move(screen.topLeft() + QPoint(15, 15));
+    centreOnOwner(this);
 }
 
 Tadibtns::Tadibtns(QWidget *parent) : Tadia(parent)

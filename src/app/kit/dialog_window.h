@@ -4,7 +4,12 @@
 class QPushButton;
 class QWidget;
 
-// Tadia: base of the program's dialogs: fixed border, Tahoma, shown at 15, 15 of the screen.
+// Places a dialog over the middle of the window that opened it (its parent's window), or of the
+// screen when it has none shown; always whole on that screen.
+void centreOnOwner(QWidget *dialog);
+
+// Tadia: base of the program's dialogs: fixed border, Tahoma, centred on the window that opens
+// it each time it shows.
 class Tadia : public QDialog {
     Q_OBJECT
 public:

@@ -1,9 +1,9 @@
 #include "app/kit/month_picker.h"
 
-#include <QGuiApplication>
+#include "app/kit/dialog_window.h"
+
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 
 tFrmMsgListaMeses::tFrmMsgListaMeses(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
@@ -36,9 +36,24 @@ tFrmMsgListaMeses::tFrmMsgListaMeses(QWidget *parent)
     btncancel->setObjectName(QStringLiteral("btncancel"));
     btncancel->setGeometry(490, 235, 75, 30);
     connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
+}
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+void tFrmMsgListaMeses::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    centreOnOwner(this);
+}
+
+void tFrmMsgListaMeses::setMonths(const QString &months)
+{
+    for (int i = 0; i < fLista->count(); ++i)
+        fLista->item(i)->setCheckState(Qt::Unchecked);
+    for (const QString &part : months.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int month = part.trimmed().toInt(&ok);
+        if (ok && month >= 1 && month <= fLista->count())
+            fLista->item(month - 1)->setCheckState(Qt::Checked);
+    }
 }
 
 void tFrmMsgListaMeses::done(int result)
@@ -54,6 +69,8 @@ void tFrmMsgListaMeses::done(int result)
 bool tFrmMsgListaMeses::pick(QString *months, QWidget *parent)
 {
     tFrmMsgListaMeses dialog(parent);
+    if (months)
+        dialog.setMonths(*months);
     const bool ok = dialog.exec() == QDialog::Accepted;
     if (months)
         *months = dialog.fmeses;

@@ -16,8 +16,15 @@ public:
     QPushButton *btncancel;
     QString fmeses;
 
-    // Runs the dialog; true on "Aceptar", with the result text in *months.
+    // Ticks the months a result text lists ("1, 3,"); numbers outside 1..12 are passed over.
+    void setMonths(const QString &months);
+
+    // Runs the dialog with the months *months lists already ticked; true on "Aceptar", with the
+    // result text in *months.
     static bool pick(QString *months, QWidget *parent = nullptr);
 
     void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };

@@ -32,9 +32,13 @@ void Tfselanio2::showEvent(QShowEvent *event)
 void Tfselanio2::fill()
 {
     lista->clear();
-    for (int year : yearChoices(m_today.isValid() ? m_today : QDate::currentDate()))
+    int current = 0;
+    for (int year : yearChoices(m_today.isValid() ? m_today : QDate::currentDate())) {
+        if (year == m_year)
+            current = lista->count();
         lista->addItem(QString::number(year));
-    lista->setCurrentRow(0);
+    }
+    lista->setCurrentRow(current);
 }
 
 int Tfselanio2::selectedYear() const

@@ -30,6 +30,7 @@ private slots:
     void waitWindowThroughReporter();
     void monthPicker_data();
     void monthPicker();
+    void monthPickerStartsFromTheMonthsGiven();
     void progressWindow();
     void fullStopRule_data();
     void fullStopRule();
@@ -96,6 +97,34 @@ void TestMessageWindows::monthPicker()
     QTest::mouseClick(accept ? dialog.btnok : dialog.btncancel, Qt::LeftButton);
     QCOMPARE(dialog.result(), accept ? int(QDialog::Accepted) : int(QDialog::Rejected));
     QCOMPARE(dialog.fmeses, expected);
+}
+
+void TestMessageWindows::monthPickerStartsFromTheMonthsGiven()
+{
+    QWidget owner;
+    owner.setGeometry(120, 90, 640, 480);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QString months = QStringLiteral("3, 11, 14,");
+    QStringList seen;
+    QPoint middle;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<tFrmMsgListaMeses *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        for (int i = 0; i < dialog->fLista->count(); ++i)
+            if (dialog->fLista->item(i)->checkState() == Qt::Checked)
+                seen << dialog->fLista->item(i)->text();
+        middle = dialog->geometry().center();
+        dialog->fLista->item(0)->setCheckState(Qt::Checked);
+        dialog->btnok->click();
+    });
+    QVERIFY(tFrmMsgListaMeses::pick(&months, &owner));
+    QCOMPARE(seen, QStringList({QStringLiteral("MARZO"), QStringLiteral("NOVIEMBRE")}));
+    QCOMPARE(months, QStringLiteral("1, 3, 11,"));
+    // Over the window that asked, not wherever the screen puts it.
+    QVERIFY2((middle - owner.geometry().center()).manhattanLength() <= 40,
+             qPrintable(QStringLiteral("%1,%2").arg(middle.x()).arg(middle.y())));
 }
 
 void TestMessageWindows::progressWindow()

@@ -118,6 +118,8 @@ private slots:
     void editBoxSelectsAllOnEntry();
 
     void dialogTemplates();
+    void dialogsOpenOverTheirWindow_data();
+    void dialogsOpenOverTheirWindow();
 
 private:
     DeptosWindow *openDeptos();
@@ -591,7 +593,8 @@ void TestTemplates::dialogTemplates()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.font().family(), QStringLiteral("Tahoma"));
-    QCOMPARE(dialog.pos(), dialog.screen()->geometry().topLeft() + QPoint(15, 15));
+    // With no window behind it, the middle of the screen.
+    QVERIFY((dialog.geometry().center() - dialog.screen()->availableGeometry().center()).manhattanLength() <= 40);
     QCOMPARE(dialog.paneldialogo1->height(), 41);
     QCOMPARE(dialog.paneldialogo1->y() + 41, dialog.height());
     QCOMPARE(dialog.btnAceptar->text(), QStringLiteral("Aceptar"));
@@ -605,6 +608,36 @@ void TestTemplates::dialogTemplates()
     dialog.show();
     dialog.btnCancelar->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void TestTemplates::dialogsOpenOverTheirWindow_data()
+{
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<QPoint>("middle");   // where the dialog's middle lands
+    QTest::newRow("window in the middle") << QRect(100, 80, 600, 440) << QPoint(400, 300);
+    QTest::newRow("window off to the right") << QRect(420, 60, 360, 300) << QPoint(600, 210);
+    // Kept whole on the screen (offscreen: 800 × 600).
+    QTest::newRow("window at the bottom edge") << QRect(500, 450, 300, 150) << QPoint(650, 500);
+}
+
+void TestTemplates::dialogsOpenOverTheirWindow()
+{
+    QFETCH(QRect, owner);
+    QFETCH(QPoint, middle);
+    QWidget window;
+    window.setGeometry(owner);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // From a widget inside the window, as a child window's button opens one.
+    auto *inside = new QWidget(&window);
+    Tadibtns dialog(inside);
+    dialog.resize(300, 200);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint at = dialog.geometry().center();
+    QVERIFY2((at - middle).manhattanLength() <= 40, qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+    QVERIFY(dialog.screen()->availableGeometry().contains(dialog.geometry()));
+    dialog.reject();
 }
 
 QTEST_MAIN(TestTemplates)

@@ -59,6 +59,8 @@ private slots:
     void yearChoicesTable_data();
     void yearChoicesTable();
     void yearChooserDialog();
+    void yearChooserPreselectsTheCurrentYear_data();
+    void yearChooserPreselectsTheCurrentYear();
     void screenshot();
 
 private:
@@ -321,6 +323,26 @@ void TestCompanyWindows::yearChooserDialog()
     QCOMPARE(dialog.selectedYear(), 2012);
     dialog.btnAceptar->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void TestCompanyWindows::yearChooserPreselectsTheCurrentYear_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("in the list") << 2013 << 2013;
+    QTest::newRow("not in the list") << 2001 << 2015;
+}
+
+void TestCompanyWindows::yearChooserPreselectsTheCurrentYear()
+{
+    QFETCH(int, current);
+    QFETCH(int, selected);
+    Tfselanio2 dialog;
+    dialog.setToday(QDate(2015, 1, 20));
+    dialog.setYear(current);
+    dialog.show();
+    QCOMPARE(dialog.selectedYear(), selected);
+    dialog.reject();
 }
 
 void TestCompanyWindows::screenshot()
