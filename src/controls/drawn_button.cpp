@@ -106,6 +106,7 @@ void TBtnWin::setColorNormal(tColor color)
 {
     m_colorNormal = color;
     m_gradientBase = scheme(color).gradientBase;
+    m_resting = scheme(color).resting;
     update();
 }
 
@@ -113,6 +114,7 @@ void TBtnWin::setColorSel(tColor color)
 {
     m_colorSel = color;
     m_gradientBase = scheme(color).gradientBase;
+    m_resting = scheme(color).resting;
     update();
 }
 
@@ -202,7 +204,7 @@ void TBtnWin::paintEvent(QPaintEvent *)
         break;
     case Resting:
         ring(p, r, 0, colourValue(kFrame));
-        ring(p, r, 1, scheme(m_colorNormal).resting);
+        ring(p, r, 1, m_resting);
         break;
     case Hover: {
         const Scheme s = scheme(m_colorSel);

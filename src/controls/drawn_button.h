@@ -7,9 +7,10 @@ class QShortcut;
 class QTimer;
 
 // TBtnWin: a push button drawn by the program in one of nine colour schemes, that never takes
-// the keyboard focus. Its looks: resting (a dark blue frame and one ring in the resting colour
-// of ColorNormal), hover (three rings in the hover colours of ColorSel), pressed (a gradient from
-// the scheme's base colour down to white inside the pressed rings of ColorSel) and disabled (grey).
+// the keyboard focus. Its looks: resting (a dark blue frame and one ring in the resting colour),
+// hover (three rings in the hover colours of ColorSel), pressed (a gradient from the base colour
+// down to white inside the pressed rings of ColorSel) and disabled (grey). The resting and base
+// colours come from the scheme set last, ColorNormal or ColorSel, as stored settings set them.
 // The "&" letter of the caption is an accelerator (Alt+letter): it shows the pressed look,
 // clicks, and returns to resting 100 ms later.
 //
@@ -46,11 +47,13 @@ public:
     QString caption() const { return m_caption; }
     void setCaption(const QString &caption);
     tColor ColorNormal() const { return m_colorNormal; }
-    // Setting either scheme also takes its gradient base: the one set last wins (set ColorNormal first).
+    // Setting either scheme takes its resting colour and gradient base: the one set last wins
+    // (stored settings set ColorNormal first).
     void setColorNormal(tColor color);
     tColor ColorSel() const { return m_colorSel; }
     void setColorSel(tColor color);
     QColor gradientBase() const { return m_gradientBase; }
+    QColor restingColour() const { return m_resting; }
 
     int ftipoOperacion() const { return m_look; }
     // Shows a look without the mouse (the picture of every look); disabled buttons stay grey.
@@ -78,6 +81,7 @@ private:
     tColor m_colorNormal = tGris;
     tColor m_colorSel = tAzul;
     QColor m_gradientBase;
+    QColor m_resting;
     Look m_look = Resting;
     QShortcut *m_shortcut = nullptr;
     QTimer *m_release;

@@ -7,6 +7,7 @@
 #include "attendance/windows/date_repair_window.h"
 #include "attendance/windows/entry_review_window.h"
 #include "attendance/windows/time_range_dialog.h"
+#include "controls/drawn_button.h"
 #include "grid/dbgrid7.h"
 #include "reports/data/tdr1.h"
 #include "store/datos1.h"
@@ -566,6 +567,7 @@ void TestAttendanceWindows::timeRangeReportListsEveryEmployee()
     QTime from, to;
     QDate date;
     bool dateFocused = false;
+    QStringList buttons;   // the captions of the buttons shown
     QTimer::singleShot(0, this, [&] {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *dialog = qobject_cast<TimeRangeDialog *>(modal)) {
@@ -574,6 +576,12 @@ void TestAttendanceWindows::timeRangeReportListsEveryEmployee()
             to = dialog->toBox()->time();
             date = dialog->date();
             dateFocused = dialog->focusWidget() == dialog->dateBox();
+            for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                if (button->isVisible())
+                    buttons << button->text();
+            for (TBtnWin *button : dialog->findChildren<TBtnWin *>())
+                if (button->isVisible())
+                    buttons << button->caption();
         }
         if (modal)
             QTest::keyClick(modal, Qt::Key_Return);
@@ -584,6 +592,8 @@ void TestAttendanceWindows::timeRangeReportListsEveryEmployee()
     QCOMPARE(to, QTime(7, 0));
     QCOMPARE(date, QDate::currentDate());
     QVERIFY(dateFocused);
+    // The program's drawn buttons, not plain push buttons.
+    QCOMPARE(buttons, QStringList({QStringLiteral("&Aceptar"), QStringLiteral("&Cancelar")}));
     QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join(u'\n')));
     QCOMPARE(m_reportTitles, QStringList({QStringLiteral("Reporte de ingresos por rango de hora y fecha")}));
     // Both employees' 07:00:00 punches; 06:59:59 and 07:01:00 lie outside.
@@ -600,6 +610,16 @@ void TestAttendanceWindows::timeRangeReportListsEveryEmployee()
     });
     runPunchRangeReport(m_main);
     QCOMPARE(m_reportTitles.size(), 1);
+    // A click on the drawn "Aceptar" prints again.
+    QTimer::singleShot(0, this, [] {
+        auto *dialog = qobject_cast<TimeRangeDialog *>(QApplication::activeModalWidget());
+        if (dialog)
+            QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
+        if (QWidget *modal = QApplication::activeModalWidget())
+            QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    runPunchRangeReport(m_main);
+    QCOMPARE(m_reportTitles.size(), 2);
 }
 
 QTEST_MAIN(TestAttendanceWindows)

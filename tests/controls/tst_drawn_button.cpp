@@ -13,7 +13,7 @@ class TestDrawnButton : public QObject {
     Q_OBJECT
 private slots:
     void colourValues();
-    void lastSchemeSetGivesTheGradient();
+    void lastSchemeSetGivesTheGradientAndRestingColour();
     void gradientRule();
     void restingAndPressedPixels();
     void hoverRings();
@@ -53,15 +53,21 @@ void TestDrawnButton::colourValues()
     QCOMPARE(TBtnWin::scheme(TBtnWin::tRosa).hover[2], QColor(255, 204, 255));
 }
 
-void TestDrawnButton::lastSchemeSetGivesTheGradient()
+void TestDrawnButton::lastSchemeSetGivesTheGradientAndRestingColour()
 {
     TBtnWin button;
+    button.resize(100, 40);
     button.setColorNormal(TBtnWin::tVerde);
     QCOMPARE(button.gradientBase(), QColor(204, 255, 204));
+    QCOMPARE(pixel(button, 50, 1), TBtnWin::colourValue(101633));
     button.setColorSel(TBtnWin::tRojo);
     QCOMPARE(button.gradientBase(), QColor(255, 153, 153));
+    // The resting ring too follows the scheme set last.
+    QCOMPARE(button.restingColour(), TBtnWin::colourValue(66003));
+    QCOMPARE(pixel(button, 50, 1), TBtnWin::colourValue(66003));
     button.setColorNormal(TBtnWin::tAqua);
     QCOMPARE(button.gradientBase(), QColor(104, 230, 236));
+    QCOMPARE(pixel(button, 50, 1), TBtnWin::colourValue(10789909));
     QCOMPARE(button.ColorSel(), TBtnWin::tRojo);
 }
 
@@ -84,7 +90,7 @@ void TestDrawnButton::restingAndPressedPixels()
     const int x = 60;
     QCOMPARE(button.ftipoOperacion(), int(TBtnWin::Resting));
     QCOMPARE(pixel(button, x, 0), QColor(0, 68, 153));
-    QCOMPARE(pixel(button, x, 1), QColor(254, 128, 1));
+    QCOMPARE(pixel(button, x, 1), QColor(1, 141, 1));   // 101633: the selection scheme, set last
     QCOMPARE(pixel(button, x, 59), QColor(0, 68, 153));
 
     button.setTipoOperacion(TBtnWin::Pressed);
