@@ -194,6 +194,27 @@ void TestEngine::badTemplatesAreRefusedWithFileAndLine_data()
     QTest::newRow("broken xml") << head + QStringLiteral("<detail height=\"10\">\n<text>sin cerrar</detail></report>") << 3
                                 << QStringLiteral("XML incorrecto");
     QTest::newRow("no detail") << head + QStringLiteral("</report>") << 2 << QStringLiteral("no tiene banda <detail>");
+    // Hostile templates: refused at load, before the stack or the printer's time runs out.
+    const QString field = head + QStringLiteral("<detail height=\"10\">\n<field expr=\"%1\"/></detail></report>");
+    QTest::newRow("100,000 nested parentheses") << field.arg(QString(100000, u'(') + u'1' + QString(100000, u')')) << 3
+                                                << QStringLiteral("tiene más de 4000 caracteres");
+    QTest::newRow("nested parentheses") << field.arg(QString(60, u'(') + u'1' + QString(60, u')')) << 3
+                                        << QStringLiteral("anida más de 50 niveles");
+    QTest::newRow("a chain of not") << field.arg(QStringLiteral("not ").repeated(60) + u'1') << 3
+                                    << QStringLiteral("anida más de 50 niveles");
+    QTest::newRow("a chain of minus signs") << field.arg(QStringLiteral("-").repeated(60) + u'1') << 3
+                                            << QStringLiteral("anida más de 50 niveles");
+    QTest::newRow("a sum of 200,000 terms") << field.arg(QStringLiteral("1+").repeated(200000) + u'1') << 3
+                                            << QStringLiteral("tiene más de 4000 caracteres");
+    QTest::newRow("too many terms") << field.arg(QStringLiteral("1+").repeated(600) + u'1') << 3
+                                    << QStringLiteral("tiene más de 500 términos");
+    QTest::newRow("thousands of groups")
+        << head + QStringLiteral("<group key=\"id\"/>\n").repeated(5000) + QStringLiteral("<detail height=\"1\"/></report>") << 22
+        << QStringLiteral("más de 20 grupos");
+    QTest::newRow("unknown attribute") << head + QStringLiteral("<detail height=\"10\">\n<text x=\"0\" tamano=\"9\">a</text></detail></report>")
+                                       << 3 << QStringLiteral("el atributo tamano no existe en <text>");
+    QTest::newRow("unknown band attribute") << head + QStringLiteral("<detail height=\"10\" alto=\"3\"/></report>") << 2
+                                            << QStringLiteral("el atributo alto no existe en <detail>");
 }
 
 void TestEngine::badTemplatesAreRefusedWithFileAndLine()

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <zlib.h>
+
 // The spreadsheet reader: workbooks our own writer makes, one written by openpyxl, a
 // hand-made one with shared strings and a first sheet that is not sheet1.xml, and CSV files.
 class TestTableReader : public QObject {
@@ -17,10 +19,15 @@ private slots:
     void sharedStringsAndFirstSheet();
     void refusals_data();
     void refusals();
+    void hostileWorkbooks_data();
+    void hostileWorkbooks();
+    void blankCellsFarAwayAreNoData();
     void csv_data();
     void csv();
 
 private:
+    QString workbook(const QByteArray &sheetRows, const QByteArray &sharedStrings = QByteArray(),
+                     const QByteArray &padding = QByteArray());
     static QString fixture(const char *name)
     {
         return qEnvironmentVariable("PAGORA_SOURCE_DIR") + QStringLiteral("/tests/reports/fixtures/") + QLatin1String(name);
@@ -113,6 +120,118 @@ void TestTableReader::refusals()
     } catch (const UserError &e) {
         QVERIFY2(e.message().contains(words), qPrintable(e.message()));
     }
+}
+
+// A minimal workbook: one sheet with the given <row> elements, optional shared strings, every
+// part deflated as spreadsheet programs write them. `padding` is appended inside the sheet.
+QString TestTableReader::workbook(const QByteArray &sheetRows, const QByteArray &sharedStrings, const QByteArray &padding)
+{
+    QList<QPair<QByteArray, QByteArray>> parts{
+        {"xl/workbook.xml", "<workbook><sheets><sheet name=\"H\" sheetId=\"1\"/></sheets></workbook>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheetRows + "</sheetData>" + padding + "</worksheet>"}};
+    if (!sharedStrings.isEmpty())
+        parts.append({"xl/sharedStrings.xml", sharedStrings});
+    QByteArray zip, directory;
+    auto le = [](QByteArray &b, quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            b.append(char((v >> (8 * i)) & 0xFF));
+    };
+    for (const auto &[name, data] : parts) {
+        QByteArray packed(int(compressBound(uLong(data.size()))), Qt::Uninitialized);
+        z_stream z{};
+        deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+        z.avail_in = uInt(data.size());
+        z.next_out = reinterpret_cast<Bytef *>(packed.data());
+        z.avail_out = uInt(packed.size());
+        deflate(&z, Z_FINISH);
+        packed.resize(qsizetype(z.total_out));
+        deflateEnd(&z);
+        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
+        const quint32 offset = quint32(zip.size());
+        QByteArray local;
+        le(local, 0x04034b50, 4), le(local, 20, 2), le(local, 0, 2), le(local, 8, 2), le(local, 0, 4);
+        le(local, crc, 4), le(local, quint32(packed.size()), 4), le(local, quint32(data.size()), 4);
+        le(local, quint32(name.size()), 2), le(local, 0, 2);
+        zip += local + name + packed;
+        le(directory, 0x02014b50, 4), le(directory, 20, 2), le(directory, 20, 2), le(directory, 0, 2), le(directory, 8, 2);
+        le(directory, 0, 4), le(directory, crc, 4), le(directory, quint32(packed.size()), 4), le(directory, quint32(data.size()), 4);
+        le(directory, quint32(name.size()), 2), le(directory, 0, 2), le(directory, 0, 2), le(directory, 0, 2), le(directory, 0, 2);
+        le(directory, 0, 4), le(directory, offset, 4);
+        directory += name;
+    }
+    const quint32 directoryAt = quint32(zip.size());
+    zip += directory;
+    le(zip, 0x06054b50, 4), le(zip, 0, 2), le(zip, 0, 2), le(zip, quint32(parts.size()), 2), le(zip, quint32(parts.size()), 2);
+    le(zip, quint32(directory.size()), 4), le(zip, directoryAt, 4), le(zip, 0, 2);
+    static int n = 0;
+    const QString path = m_dir.filePath(QStringLiteral("hostil%1.xlsx").arg(++n));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(zip) != zip.size())
+        qFatal("cannot write the test workbook");
+    return path;
+}
+
+// Files made to exhaust memory or to be misread are refused, naming what is wrong, before any
+// large allocation.
+void TestTableReader::hostileWorkbooks_data()
+{
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QByteArray>("strings");
+    QTest::addColumn<QByteArray>("padding");
+    QTest::addColumn<QString>("words");
+    const QByteArray sst = "<sst><si><t>uno</t></si></sst>";
+    QTest::newRow("row beyond the sheet") << QByteArray("<row r=\"2000000000\"><c r=\"A2000000000\"><v>1</v></c></row>")
+                                          << QByteArray() << QByteArray() << QStringLiteral("no es un número de fila");
+    QTest::newRow("column beyond XFD") << QByteArray("<row r=\"2\"><c r=\"ZZZZZZ2\"><v>1</v></c></row>") << QByteArray()
+                                       << QByteArray() << QStringLiteral("«ZZZZZZ2» de la fila 2 no es una referencia válida");
+    QTest::newRow("lower-case reference") << QByteArray("<row r=\"1\"><c r=\"b1\"><v>1</v></c></row>") << QByteArray()
+                                          << QByteArray() << QStringLiteral("«b1» de la fila 1");
+    QTest::newRow("no reference") << QByteArray("<row r=\"3\"><c r=\"A3\"><v>1</v></c><c><v>2</v></c></row>") << QByteArray()
+                                  << QByteArray() << QStringLiteral("la celda 2 de la fila 3 no dice qué columna es");
+    QTest::newRow("shared string not a number") << QByteArray("<row r=\"1\"><c r=\"C1\" t=\"s\"><v>x</v></c></row>") << sst
+                                                << QByteArray() << QStringLiteral("la celda C1 remite al texto compartido «x»");
+    QTest::newRow("shared string out of range") << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>") << sst
+                                                << QByteArray() << QStringLiteral("la celda A1 remite al texto compartido «1»");
+    QTest::newRow("broken shared strings") << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>")
+                                           << QByteArray("<sst><si><t>uno</t></si><si><t>dos") << QByteArray()
+                                           << QStringLiteral("(xl/sharedStrings.xml) está dañada.");
+    QTest::newRow("broken sheet") << QByteArray("<row r=\"1\"><c r=\"A1\"><v>1</v>") << QByteArray() << QByteArray()
+                                  << QStringLiteral("la hoja está dañada (su XML está incompleto o mal formado).");
+    QTest::newRow("data at the last cell of the sheet")
+        << QByteArray("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"1048576\"><c r=\"XFD1048576\"><v>2</v></c></row>")
+        << QByteArray() << QByteArray() << QStringLiteral("demasiado para un libro de datos");
+    // 64 MB of blanks deflate to about 64 KB: far beyond what any real sheet packs.
+    QTest::newRow("compression bomb") << QByteArray("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>") << QByteArray()
+                                      << QByteArray(64 << 20, ' ') << QStringLiteral("posible archivo malicioso");
+}
+
+void TestTableReader::hostileWorkbooks()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(QByteArray, strings);
+    QFETCH(QByteArray, padding);
+    QFETCH(QString, words);
+    const QString path = workbook(rows, strings, padding);
+    try {
+        readXlsx(path);
+        QFAIL("read");
+    } catch (const UserError &e) {
+        QVERIFY2(e.message().contains(words), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QFileInfo(path).fileName()), qPrintable(e.message()));
+    }
+}
+
+// A blank cell formatted at the far corner of the sheet (spreadsheets keep such cells) adds no rows
+// or columns to the data.
+void TestTableReader::blankCellsFarAwayAreNoData()
+{
+    const QString path = workbook("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Nombre</t></is></c><c r=\"C1\"><v>5</v></c></row>"
+                                  "<row r=\"3\"><c r=\"B3\"><v>7</v></c></row>"
+                                  "<row r=\"1048576\"><c r=\"XFD1048576\" s=\"0\"/></row>");
+    QCOMPARE(readXlsx(path), QList<QStringList>({{QStringLiteral("Nombre"), QString(), QStringLiteral("5")},
+                                                 {QString(), QString(), QString()},
+                                                 {QString(), QStringLiteral("7"), QString()}}));
 }
 
 void TestTableReader::csv_data()

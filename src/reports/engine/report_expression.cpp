@@ -20,12 +20,20 @@ namespace {
 using NodePtr = std::shared_ptr<const ReportExpression::Node>;
 using Node = ReportExpression::Node;
 
+// No template needs more; the ceilings keep a hostile template from exhausting the stack (the tree
+// is walked recursively) or the time of every row it is evaluated on.
+constexpr qsizetype kMaxExpressionLength = 4000;
+constexpr int kMaxNesting = 50;
+constexpr int kMaxNodes = 500;
+
 class Parser {
 public:
     explicit Parser(const QString &text) : m_text(text) {}
 
     NodePtr parseAll()
     {
+        if (m_text.size() > kMaxExpressionLength)
+            fail(QStringLiteral("tiene más de %1 caracteres").arg(kMaxExpressionLength), false);
         NodePtr root = orExpr();
         skipBlanks();
         if (m_pos < m_text.size())
@@ -34,9 +42,30 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const QString &why) const
+    [[noreturn]] void fail(const QString &why, bool quoteWhole = true) const
     {
-        throw UserError(QStringLiteral("expresión \"%1\" incorrecta: %2").arg(m_text, why));
+        const QString shown = quoteWhole || m_text.size() <= 60 ? m_text : m_text.left(60) + QStringLiteral("…");
+        throw UserError(QStringLiteral("expresión \"%1\" incorrecta: %2").arg(shown, why));
+    }
+
+    // One level deeper for the life of the guard: parentheses, calls, "not" and the unary minus.
+    class Deeper {
+    public:
+        explicit Deeper(Parser &p) : m_p(p)
+        {
+            if (++m_p.m_depth > kMaxNesting)
+                m_p.fail(QStringLiteral("anida más de %1 niveles").arg(kMaxNesting), false);
+        }
+        ~Deeper() { --m_p.m_depth; }
+
+    private:
+        Parser &m_p;
+    };
+
+    void counted()
+    {
+        if (++m_nodes > kMaxNodes)
+            fail(QStringLiteral("tiene más de %1 términos").arg(kMaxNodes), false);
     }
 
     void skipBlanks()
@@ -58,8 +87,9 @@ private:
         return true;
     }
 
-    static NodePtr make(Node::Kind kind, const QString &name, std::vector<NodePtr> args)
+    NodePtr make(Node::Kind kind, const QString &name, std::vector<NodePtr> args)
     {
+        counted();
         auto n = std::make_shared<Node>();
         n->kind = kind;
         n->name = name;
@@ -85,8 +115,10 @@ private:
 
     NodePtr notExpr()
     {
-        if (take(QStringLiteral("not")))
+        if (take(QStringLiteral("not"))) {
+            const Deeper deeper(*this);
             return make(Node::Unary, QStringLiteral("not"), {notExpr()});
+        }
         return comparison();
     }
 
@@ -129,8 +161,10 @@ private:
 
     NodePtr unary()
     {
-        if (take(QStringLiteral("-")))
+        if (take(QStringLiteral("-"))) {
+            const Deeper deeper(*this);
             return make(Node::Unary, QStringLiteral("-"), {unary()});
+        }
         return primary();
     }
 
@@ -140,7 +174,9 @@ private:
         if (m_pos >= m_text.size())
             fail(QStringLiteral("falta un valor al final"));
         const QChar c = m_text[m_pos];
+        counted();
         if (take(QStringLiteral("("))) {
+            const Deeper deeper(*this);
             NodePtr inner = orExpr();
             if (!take(QStringLiteral(")")))
                 fail(QStringLiteral("falta \")\""));
@@ -177,6 +213,7 @@ private:
                     fail(QStringLiteral("falta el campo después de \"%1.\"").arg(first));
             }
             if (second.isEmpty() && take(QStringLiteral("("))) {
+                const Deeper deeper(*this);
                 std::vector<NodePtr> args;
                 if (!take(QStringLiteral(")"))) {
                     do
@@ -206,6 +243,8 @@ private:
 
     QString m_text;
     qsizetype m_pos = 0;
+    int m_depth = 0;
+    int m_nodes = 0;
 };
 
 bool isText(const QVariant &v)

@@ -9,6 +9,23 @@
 
 namespace {
 
+// Far beyond any real template; a hostile one stops here instead of running the printer for minutes.
+constexpr qint64 kMaxTemplateBytes = 2 << 20;
+constexpr int kMaxGroups = 20;
+constexpr int kMaxObjects = 5000;
+
+// What each element may carry besides the common placement and look of objects.
+const QStringList &objectAttributes()
+{
+    static const QStringList names{QStringLiteral("x"),     QStringLiteral("y"),      QStringLiteral("w"),
+                                   QStringLiteral("h"),     QStringLiteral("font"),   QStringLiteral("size"),
+                                   QStringLiteral("bold"),  QStringLiteral("italic"), QStringLiteral("align"),
+                                   QStringLiteral("valign"), QStringLiteral("wrap"),  QStringLiteral("canGrow"),
+                                   QStringLiteral("frame"), QStringLiteral("color"),  QStringLiteral("printWhen"),
+                                   QStringLiteral("width"), QStringLiteral("fill")};
+    return names;
+}
+
 class Loader {
 public:
     explicit Loader(const QString &path) : m_path(path) {}
@@ -18,6 +35,9 @@ public:
         QFile file(m_path);
         if (!file.open(QIODevice::ReadOnly))
             throw UserError(QStringLiteral("No se pudo abrir la plantilla %1.").arg(QDir::toNativeSeparators(m_path)));
+        if (file.size() > kMaxTemplateBytes)
+            throw UserError(QStringLiteral("La plantilla %1 pesa más de %2 MB: no es una plantilla de informe.")
+                                .arg(QDir::toNativeSeparators(m_path)).arg(kMaxTemplateBytes >> 20));
         m_xml.setDevice(&file);
         m_t.file = m_path;
         if (!m_xml.readNextStartElement())
@@ -39,6 +59,16 @@ private:
                             .arg(QDir::toNativeSeparators(m_path))
                             .arg(line < 0 ? m_xml.lineNumber() : line)
                             .arg(why));
+    }
+
+    // An attribute the loader does not know is a typing error that would otherwise be ignored.
+    void onlyAttributes(const QStringList &allowed, const QStringList &more = {}) const
+    {
+        for (const QXmlStreamAttribute &a : m_xml.attributes()) {
+            const QString name = a.qualifiedName().toString();
+            if (!allowed.contains(name) && !more.contains(name))
+                fail(QStringLiteral("el atributo %1 no existe en <%2>").arg(name, m_xml.name().toString()));
+        }
     }
 
     QString attr(const char *name, const QString &fallback = QString()) const
@@ -83,6 +113,8 @@ private:
 
     void readReport()
     {
+        onlyAttributes({QStringLiteral("dataset"), QStringLiteral("paper"), QStringLiteral("orientation"),
+                        QStringLiteral("margins"), QStringLiteral("font"), QStringLiteral("size")});
         m_t.mainDataset = attr("dataset");
         if (m_t.mainDataset.isEmpty())
             fail(QStringLiteral("<report> necesita el atributo dataset"));
@@ -140,6 +172,9 @@ private:
     {
         if (m_t.detail() >= 0)
             fail(QStringLiteral("los grupos van antes de la banda <detail>"));
+        if (m_t.groups.size() >= kMaxGroups)
+            fail(QStringLiteral("la plantilla tiene más de %1 grupos").arg(kMaxGroups));
+        onlyAttributes({QStringLiteral("key"), QStringLiteral("outline"), QStringLiteral("newPage"), QStringLiteral("repeatHeader")});
         ReportGroup g;
         g.sourceLine = int(m_xml.lineNumber());
         g.key = expression(attr("key"));
@@ -165,6 +200,7 @@ private:
     {
         if (type != ReportBand::GroupHeader && type != ReportBand::GroupFooter && m_t.band(type) >= 0)
             fail(QStringLiteral("la banda <%1> está repetida").arg(m_xml.name().toString()));
+        onlyAttributes({QStringLiteral("height"), QStringLiteral("printWhen")});
         ReportBand b;
         b.type = type;
         b.group = group;
@@ -185,6 +221,8 @@ private:
 
     ReportObject readObject()
     {
+        if (++m_objects > kMaxObjects)
+            fail(QStringLiteral("la plantilla tiene más de %1 objetos").arg(kMaxObjects));
         ReportObject o;
         o.sourceLine = int(m_xml.lineNumber());
         const QString name = m_xml.name().toString();
@@ -207,6 +245,12 @@ private:
             if (!o.fill.isValid())
                 fail(QStringLiteral("color de relleno \"%1\" desconocido").arg(attr("fill")));
         }
+        if (name == u"field")
+            onlyAttributes(objectAttributes(), {QStringLiteral("expr"), QStringLiteral("mask"), QStringLiteral("aggregate")});
+        else if (name == u"picture")
+            onlyAttributes(objectAttributes(), {QStringLiteral("field"), QStringLiteral("file")});
+        else
+            onlyAttributes(objectAttributes());
         if (name == u"text") {
             o.kind = ReportObject::Text;
             o.parts = textParts(m_xml.readElementText());
@@ -299,6 +343,7 @@ private:
     QXmlStreamReader m_xml;
     ReportTemplate m_t;
     QFont m_font;
+    int m_objects = 0;
 };
 
 } // namespace

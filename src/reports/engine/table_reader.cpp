@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -18,14 +19,24 @@
 
 namespace {
 
+// Ceilings no real workbook of this program reaches: the sheet's own limits, and sizes that
+// keep a hostile file from exhausting memory.
+constexpr qint64 kMaxFileBytes = 256LL << 20;
+constexpr qint64 kMaxPartBytes = 512LL << 20;
+constexpr qint64 kRatioFloorBytes = 16LL << 20;
+constexpr qint64 kMaxRatio = 100;
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;   // A to XFD
+constexpr qint64 kMaxCells = 5000000;
+
 QString shown(const QString &path)
 {
     return QDir::toNativeSeparators(path);
 }
 
-[[noreturn]] void notASpreadsheet(const QString &path, const QString &why)
+[[noreturn]] void notASpreadsheet(const QString &path, const QString &why, const QString &details = QString())
 {
-    throw UserError(QStringLiteral("No se pudo leer el libro %1: %2.").arg(shown(path), why));
+    throw UserError(QStringLiteral("No se pudo leer el libro %1: %2.").arg(shown(path), why), details);
 }
 
 // ---- .xlsx ----
@@ -39,6 +50,8 @@ public:
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw UserError(unreadableFileText(path), file.errorString());
+        if (file.size() > kMaxFileBytes)
+            notASpreadsheet(path, QStringLiteral("pesa más de %1 MB, demasiado para un libro de datos").arg(kMaxFileBytes >> 20));
         m_bytes = file.readAll();
         // The end-of-directory record is within the last 64 KB (its comment is at most that long).
         qsizetype end = -1;
@@ -83,20 +96,7 @@ public:
             return m_bytes.mid(data, e.compressed);
         if (e.method != 8)
             notASpreadsheet(m_path, QStringLiteral("la parte %1 usa una compresión desconocida").arg(name));
-        // Raw deflate (no zlib header): negative window bits.
-        QByteArray out(qsizetype(e.size), Qt::Uninitialized);
-        z_stream z{};
-        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-            notASpreadsheet(m_path, QStringLiteral("no se puede descomprimir"));
-        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(m_bytes.constData() + data));
-        z.avail_in = e.compressed;
-        z.next_out = reinterpret_cast<Bytef *>(out.data());
-        z.avail_out = uInt(out.size());
-        const int result = inflate(&z, Z_FINISH);
-        inflateEnd(&z);
-        if (result != Z_STREAM_END || z.total_out != e.size)
-            notASpreadsheet(m_path, QStringLiteral("la parte %1 está dañada").arg(name));
-        return out;
+        return inflated(name, data, e);
     }
 
 private:
@@ -104,6 +104,43 @@ private:
         quint16 method = 0;
         quint32 compressed = 0, size = 0, localHeader = 0;
     };
+
+    // Raw deflate (no zlib header: negative window bits), inflated piece by piece. The size the
+    // index declares is not trusted: the output stops at a fixed ceiling and at a ratio no real
+    // workbook reaches, so a small file that inflates to gigabytes is refused at once.
+    QByteArray inflated(const QString &name, qsizetype data, const Entry &e) const
+    {
+        const qint64 limit = std::min<qint64>(kMaxPartBytes, std::max<qint64>(kRatioFloorBytes, qint64(e.compressed) * kMaxRatio));
+        z_stream z{};
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+            notASpreadsheet(m_path, QStringLiteral("no se puede descomprimir"));
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(m_bytes.constData() + data));
+        z.avail_in = e.compressed;
+        QByteArray out;
+        char chunk[64 * 1024];
+        int result = Z_OK;
+        while (result == Z_OK) {
+            z.next_out = reinterpret_cast<Bytef *>(chunk);
+            z.avail_out = sizeof chunk;
+            result = inflate(&z, Z_NO_FLUSH);
+            if (result != Z_OK && result != Z_STREAM_END)
+                break;
+            const qsizetype produced = qsizetype(sizeof chunk - z.avail_out);
+            if (out.size() + produced > limit) {
+                inflateEnd(&z);
+                notASpreadsheet(m_path, QStringLiteral("la parte %1 se descomprime en más datos de los que un libro real "
+                                                       "contiene (posible archivo malicioso)").arg(name));
+            }
+            out.append(chunk, produced);
+            if (result == Z_OK && produced == 0 && z.avail_in == 0)
+                break;   // input ended before the stream did
+        }
+        inflateEnd(&z);
+        if (result != Z_STREAM_END || quint64(out.size()) != e.size)
+            notASpreadsheet(m_path, QStringLiteral("la parte %1 está dañada").arg(name));
+        return out;
+    }
+
     quint32 u16(qsizetype at) const
     {
         const auto *p = reinterpret_cast<const uchar *>(m_bytes.constData() + at);
@@ -146,9 +183,11 @@ QString firstSheetPart(const QByteArray &workbook, const QByteArray &rels)
     return QStringLiteral("xl/worksheets/sheet1.xml");
 }
 
-QStringList sharedStrings(const QByteArray &xml)
+QStringList sharedStrings(const QString &path, const QByteArray &xml)
 {
     QStringList strings;
+    if (xml.trimmed().isEmpty())
+        return strings;   // no part, or an empty one: no shared texts
     QXmlStreamReader r(xml);
     QString current;
     bool inItem = false, inPhonetic = false;
@@ -172,6 +211,8 @@ QStringList sharedStrings(const QByteArray &xml)
             }
         }
     }
+    if (r.hasError())
+        notASpreadsheet(path, QStringLiteral("la lista de textos compartidos (xl/sharedStrings.xml) está dañada"), r.errorString());
     return strings;
 }
 
@@ -221,19 +262,39 @@ QList<Shown> styleKinds(const QByteArray &xml)
     return styles;
 }
 
-// "BC12" -> 54 (0-based column); -1 when it is not a reference.
-int columnOf(QStringView ref)
+// A cell reference "BC12": its 0-based column and 1-based row; false unless it is upper-case
+// letters then digits, within the sheet's limits.
+bool cellReference(QStringView ref, int &column, int &row)
 {
-    int column = 0, letters = 0;
-    for (QChar c : ref) {
-        if (c >= u'A' && c <= u'Z') {
-            column = column * 26 + (c.unicode() - u'A' + 1);
-            ++letters;
-        } else {
-            break;
-        }
+    qsizetype i = 0;
+    qint64 col = 0;
+    while (i < ref.size() && ref[i] >= u'A' && ref[i] <= u'Z' && i < 3)
+        col = col * 26 + (ref[i++].unicode() - u'A' + 1);
+    if (i == 0 || col > kMaxColumns)
+        return false;
+    const qsizetype digits = i;
+    qint64 number = 0;
+    while (i < ref.size() && ref[i] >= u'0' && ref[i] <= u'9' && i - digits < 8)
+        number = number * 10 + (ref[i++].unicode() - u'0');
+    if (i == digits || i != ref.size() || number < 1 || number > kMaxRows)
+        return false;
+    column = int(col - 1);
+    row = int(number);
+    return true;
+}
+
+// A row number attribute "12": 1 to the sheet's last row, digits only.
+int rowNumber(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 8)
+        return -1;
+    int number = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        number = number * 10 + (c.unicode() - u'0');
     }
-    return letters == 0 ? -1 : column - 1;
+    return number >= 1 && number <= kMaxRows ? number : -1;
 }
 
 QString numberText(const QString &raw)
@@ -303,31 +364,46 @@ QList<QStringList> readXlsx(const QString &path)
     auto optional = [&zip](const QString &name) { return zip.contains(name) ? zip.entry(name) : QByteArray(); };
     const QString sheetPart = firstSheetPart(zip.entry(QStringLiteral("xl/workbook.xml")),
                                              optional(QStringLiteral("xl/_rels/workbook.xml.rels")));
-    const QStringList strings = sharedStrings(optional(QStringLiteral("xl/sharedStrings.xml")));
+    const QStringList strings = sharedStrings(path, optional(QStringLiteral("xl/sharedStrings.xml")));
     const QList<Shown> kinds = styleKinds(optional(QStringLiteral("xl/styles.xml")));
     const QByteArray sheet = zip.entry(sheetPart);
 
-    QList<QStringList> rows;
+    // Only cells that hold something are kept: a sheet formatted down to its last row is no data.
+    QMap<int, QMap<int, QString>> cells;   // 1-based row -> 0-based column -> text
+    int width = 0;
     QXmlStreamReader r(sheet);
-    int rowIndex = -1;
+    int rowNumberNow = 0, cellsInRow = 0;
     while (!r.atEnd()) {
         r.readNext();
         if (!r.isStartElement())
             continue;
         if (r.name() == u"row") {
-            const int number = r.attributes().value(QStringLiteral("r")).toInt();
-            rowIndex = number > 0 ? number - 1 : rowIndex + 1;
-            while (rows.size() <= rowIndex)
-                rows << QStringList();
+            const QStringView attribute = r.attributes().value(QStringLiteral("r"));
+            if (attribute.isEmpty()) {
+                ++rowNumberNow;
+            } else {
+                rowNumberNow = rowNumber(attribute);
+                if (rowNumberNow < 0)
+                    notASpreadsheet(path, QStringLiteral("la fila «%1» no es un número de fila entre 1 y %2")
+                                              .arg(attribute.left(20).toString()).arg(kMaxRows));
+            }
+            if (rowNumberNow > kMaxRows)
+                notASpreadsheet(path, QStringLiteral("tiene más de %1 filas").arg(kMaxRows));
+            cellsInRow = 0;
             continue;
         }
-        if (r.name() != u"c" || rowIndex < 0)
+        if (r.name() != u"c" || rowNumberNow < 1)
             continue;
-        QStringList &row = rows[rowIndex];
+        ++cellsInRow;
         const QXmlStreamAttributes attributes = r.attributes();
-        int column = columnOf(attributes.value(QStringLiteral("r")));
-        if (column < 0)
-            column = int(row.size());
+        const QStringView reference = attributes.value(QStringLiteral("r"));
+        int column = -1, row = -1;
+        if (reference.isEmpty())
+            notASpreadsheet(path, QStringLiteral("la celda %1 de la fila %2 no dice qué columna es").arg(cellsInRow).arg(rowNumberNow));
+        if (!cellReference(reference, column, row))
+            notASpreadsheet(path, QStringLiteral("la celda «%1» de la fila %2 no es una referencia válida (columnas A a XFD, "
+                                                 "filas 1 a %3)").arg(reference.left(20).toString()).arg(rowNumberNow).arg(kMaxRows));
+        const QString cellName = reference.toString();
         const QString type = attributes.value(QStringLiteral("t")).toString();
         const int style = attributes.value(QStringLiteral("s")).toInt();
         QString raw, inlineText;
@@ -347,9 +423,14 @@ QList<QStringList> readXlsx(const QString &path)
             }
         }
         QString value;
-        if (type == u"s")
-            value = strings.value(raw.toInt());
-        else if (type == u"inlineStr" || hasInline)
+        if (type == u"s") {
+            bool ok = false;
+            const int index = raw.trimmed().toInt(&ok);
+            if (!ok || index < 0 || index >= strings.size())
+                notASpreadsheet(path, QStringLiteral("la celda %1 remite al texto compartido «%2», que no existe")
+                                          .arg(cellName, raw.left(20)));
+            value = strings.at(index);
+        } else if (type == u"inlineStr" || hasInline)
             value = inlineText;
         else if (type == u"str" || type == u"e")
             value = raw;
@@ -361,16 +442,23 @@ QList<QStringList> readXlsx(const QString &path)
             value = timeText(raw);
         else
             value = numberText(raw);
-        while (row.size() <= column)
-            row << QString();
-        row[column] = value;
+        if (value.isEmpty())
+            continue;
+        cells[row][column] = value;
+        width = std::max(width, column + 1);
     }
     if (r.hasError())
-        notASpreadsheet(path, r.errorString());
-    // Trailing empty rows (formatted but blank) are no data.
-    while (!rows.isEmpty() && rows.last().join(QString()).trimmed().isEmpty())
-        rows.removeLast();
-    evenRows(rows);
+        notASpreadsheet(path, QStringLiteral("la hoja está dañada (su XML está incompleto o mal formado)"), r.errorString());
+
+    // Blank rows between data rows stay (they keep the row numbers); blank rows after the last go.
+    const int height = cells.isEmpty() ? 0 : cells.lastKey();
+    if (qint64(height) * width > kMaxCells)
+        notASpreadsheet(path, QStringLiteral("sus datos llegan hasta la fila %1 y la columna %2: más de %3 celdas, demasiado "
+                                             "para un libro de datos").arg(height).arg(width).arg(kMaxCells));
+    QList<QStringList> rows(height, QStringList(width));
+    for (auto row = cells.cbegin(); row != cells.cend(); ++row)
+        for (auto cell = row.value().cbegin(); cell != row.value().cend(); ++cell)
+            rows[row.key() - 1][cell.key()] = cell.value();
     return rows;
 }
 
