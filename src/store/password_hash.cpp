@@ -52,11 +52,15 @@ bool isHashed(const QString &stored)
         return false;
     bool ok = false;
     const int iterations = parts[1].toInt(&ok);
-    return ok && iterations > 0 && !parts[2].isEmpty() && !parts[3].isEmpty();
+    return ok && iterations > 0 && iterations <= maxIterations && !parts[2].isEmpty() && !parts[3].isEmpty();
 }
 
 bool verify(const QString &password, const QString &stored)
 {
+    // A value in the hashed form's clothes that is not a sound hash (a count beyond the ceiling
+    // would hang the sign-in) verifies nothing: nor is it taken as a clear-text password.
+    if (stored.startsWith(scheme + QLatin1Char('$')) && !isHashed(stored))
+        return false;
     if (!isHashed(stored))
         return constantTimeEqual(password.toUtf8(), stored.toUtf8());
     const QStringList parts = stored.split(QLatin1Char('$'));

@@ -15,21 +15,6 @@ QDateTime dateTimeOf(qint64 key)
     return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
-static bool parseTime(QStringView s, int *ms)
-{
-    const auto parts = s.split(u':');
-    if (parts.size() < 2 || parts.size() > 3)
-        return false;
-    bool ok1, ok2, ok3 = true;
-    const int h = parts[0].toInt(&ok1);
-    const int m = parts[1].toInt(&ok2);
-    double sec = parts.size() == 3 ? parts[2].toDouble(&ok3) : 0;
-    if (!ok1 || !ok2 || !ok3 || h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec >= 60)
-        return false;
-    *ms = (h * 3600 + m * 60) * 1000 + int(sec * 1000 + 0.5);
-    return true;
-}
-
 QString yearRefusal(QDate date)
 {
     if (date.isValid() && (date.year() < firstYear || date.year() > lastYear))
@@ -51,6 +36,34 @@ static int datePart(QStringView part, int longest)
     return value;
 }
 
+// HH:mm[:ss[.fff]], digits only: no signs, exponents or "nan" that a number reader would take.
+// A fraction of a second is cut to milliseconds, never rounded up into the next second.
+static bool parseTime(QStringView s, int *ms)
+{
+    const auto parts = s.split(u':');
+    if (parts.size() < 2 || parts.size() > 3)
+        return false;
+    const int h = datePart(parts[0], 2);
+    const int m = datePart(parts[1], 2);
+    int sec = 0, milli = 0;
+    if (parts.size() == 3) {
+        const qsizetype dot = parts[2].indexOf(u'.');
+        sec = datePart(dot < 0 ? parts[2] : parts[2].left(dot), 2);
+        if (dot >= 0) {
+            const QStringView fraction = parts[2].mid(dot + 1);
+            if (datePart(fraction.left(9), 9) < 0 || fraction.size() > 9)
+                return false;
+            milli = datePart(fraction.left(3), 3);
+            for (qsizetype i = fraction.size(); i < 3; ++i)
+                milli *= 10;
+        }
+    }
+    if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59)
+        return false;
+    *ms = ((h * 3600 + m * 60) + sec) * 1000 + milli;
+    return true;
+}
+
 static bool parseDate(QStringView s, QDate *out, QString *why)
 {
     const QChar separator = s.contains(u'/') ? u'/' : u'-';
@@ -66,7 +79,7 @@ static bool parseDate(QStringView s, QDate *out, QString *why)
         return false;
     // A year of any other length than two or four digits is no year of a payroll.
     int year = -1;
-    if (yearText.size() == 2)
+    if (yearText.size() == 2 && datePart(yearText, 2) >= 0)
         year = 2000 + datePart(yearText, 2);
     else if (yearText.size() == 4)
         year = datePart(yearText, 4);

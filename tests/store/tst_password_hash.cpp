@@ -64,8 +64,26 @@ private slots:
         QVERIFY(PasswordHash::needsRehash(QStringLiteral("857146")));
         QVERIFY(PasswordHash::verify(QStringLiteral("857146"), QStringLiteral("857146")));
         QVERIFY(!PasswordHash::verify(QStringLiteral("857147"), QStringLiteral("857146")));
-        // A malformed hash-looking value is treated as clear text, never as a hash.
+        // A malformed hash-looking value is never a hash.
         QVERIFY(!PasswordHash::isHashed(QStringLiteral("pbkdf2-sha256$abc$x$y")));
+    }
+    // A hash-looking value that is not a sound hash signs nobody in: neither computed (a huge count
+    // would hang the sign-in) nor compared as clear text.
+    void unsoundHashesVerifyNothing_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("count far beyond the ceiling") << QStringLiteral("pbkdf2-sha256$2147483647$c2FsdA==$c2FsdA==");
+        QTest::newRow("count just beyond the ceiling")
+            << QStringLiteral("pbkdf2-sha256$%1$c2FsdA==$c2FsdA==").arg(PasswordHash::maxIterations + 1);
+        QTest::newRow("count not a number") << QStringLiteral("pbkdf2-sha256$abc$x$y");
+        QTest::newRow("count zero") << QStringLiteral("pbkdf2-sha256$0$c2FsdA==$c2FsdA==");
+    }
+    void unsoundHashesVerifyNothing()
+    {
+        QFETCH(QString, stored);
+        QVERIFY(!PasswordHash::isHashed(stored));
+        QVERIFY(!PasswordHash::verify(stored, stored));
+        QVERIFY(!PasswordHash::verify(QStringLiteral("c2FsdA=="), stored));
     }
 };
 
