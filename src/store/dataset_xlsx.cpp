@@ -2,6 +2,7 @@
 
 #include "store/dataset.h"
 #include "store/file_errors.h"
+#include "store/safe_write.h"
 #include "store/user_error.h"
 
 #include <QDate>
@@ -11,6 +12,9 @@
 #include <QTime>
 
 #include <xlsxwriter.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -31,21 +35,54 @@ QByteArray writerTempFolder()
     return QFile::encodeName(QDir::tempPath());
 }
 
-} // namespace
-
-void writeDatasetXlsx(const QString &path, const Dataset &dataset, const QList<SheetColumn> &columns)
-{
-    // The writer only finds out at the end, and in English, that it cannot write the file.
+// libxlsxwriter reports its failures on the standard error, in English and with its own source
+// lines ("[ERROR][./src/packager.c:1541]"): the program says them in Spanish and keeps the
+// library's words for the details.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture()
     {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
-            throw UserError(unwritableFileText(path), probe.errorString());
+        std::fflush(stderr);
+        m_file = std::tmpfile();
+        m_saved = m_file ? ::dup(STDERR_FILENO) : -1;
+        if (m_saved >= 0)
+            ::dup2(::fileno(m_file), STDERR_FILENO);
     }
+    ~StandardErrorCapture() { finish(); }
+
+    QString finish()
+    {
+        QString text;
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
+            std::rewind(m_file);
+            char buffer[1024];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0)
+                text += QString::fromLocal8Bit(buffer, qsizetype(n));
+        }
+        if (m_file) {
+            std::fclose(m_file);
+            m_file = nullptr;
+        }
+        return text.trimmed();
+    }
+
+private:
+    std::FILE *m_file = nullptr;
+    int m_saved = -1;
+};
+
+void writeWorkbook(const QString &path, const QString &temporary, const Dataset &dataset, const QList<SheetColumn> &columns)
+{
     QByteArray tmp = writerTempFolder();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;   // rows go to disk as they are written
     options.tmpdir = tmp.data();
-    lxw_workbook *book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    lxw_workbook *book = workbook_new_opt(QFile::encodeName(temporary).constData(), &options);
     if (!book)
         throw UserError(QStringLiteral("No se pudo crear el archivo %1 ...").arg(QDir::toNativeSeparators(path)));
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
@@ -99,7 +136,20 @@ void writeDatasetXlsx(const QString &path, const Dataset &dataset, const QList<S
             }
         }
     }
+    StandardErrorCapture libraryMessages;
     const lxw_error error = workbook_close(book);
+    const QString said = libraryMessages.finish();
     if (error != LXW_NO_ERROR)
-        throw UserError(unwritableFileText(path), QString::fromUtf8(lxw_strerror(error)));
+        throw UserError(QStringLiteral("No se pudo escribir el archivo %1: el disco está lleno o falló la escritura; "
+                                       "no se escribió nada.").arg(QDir::toNativeSeparators(path)),
+                        QString::fromUtf8(lxw_strerror(error)) + (said.isEmpty() ? QString() : QStringLiteral("\n") + said));
+}
+
+} // namespace
+
+void writeDatasetXlsx(const QString &path, const Dataset &dataset, const QList<SheetColumn> &columns)
+{
+    // The writer only finds out at the end, and in English, that it cannot write the file: it
+    // writes a temporary file that takes the target's place once complete.
+    SafeWrite::throughTemporary(path, [&](const QString &temporary) { writeWorkbook(path, temporary, dataset, columns); });
 }

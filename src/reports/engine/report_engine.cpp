@@ -2,6 +2,8 @@
 
 #include "reports/engine/report_run.h"
 #include "store/dataset.h"
+#include "store/file_errors.h"
+#include "store/safe_write.h"
 #include "store/user_error.h"
 
 #include <QDir>
@@ -136,14 +138,24 @@ int ReportEngine::render(QPagedPaintDevice &device, int pageLimit)
 
 int ReportEngine::renderPdf(const QString &path, int pageLimit)
 {
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
-            throw UserError(QStringLiteral("No se pudo escribir el archivo %1.").arg(QDir::toNativeSeparators(path)));
-    }
-    QPdfWriter writer(path);
-    writer.setResolution(600);
-    writer.setCreator(QStringLiteral("Pagora"));
-    writer.setTitle(QFileInfo(m_template.file).baseName());
-    return render(writer, pageLimit);
+    int pages = 0;
+    SafeWrite::throughTemporary(path, [&](const QString &temporary) {
+        QFile out(temporary);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw UserError(unwritableFileText(path), out.errorString());
+        {
+            QPdfWriter writer(&out);
+            writer.setResolution(600);
+            writer.setCreator(QStringLiteral("Pagora"));
+            writer.setTitle(QFileInfo(m_template.file).baseName());
+            pages = render(writer, pageLimit);
+        }   // the writer ends its document here
+        // A write the disk refused leaves its mark on the file, not on the PDF writer.
+        if (!out.flush() || out.error() != QFileDevice::NoError)
+            throw UserError(QStringLiteral("No se pudo escribir el archivo %1: el disco está lleno o falló la escritura; "
+                                           "no se escribió nada.").arg(QDir::toNativeSeparators(path)),
+                            out.errorString());
+        out.close();
+    });
+    return pages;
 }

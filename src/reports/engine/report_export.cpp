@@ -3,6 +3,7 @@
 #include "store/dataset.h"
 #include "store/dataset_xlsx.h"
 #include "store/file_errors.h"
+#include "store/safe_write.h"
 #include "store/user_error.h"
 
 #include <QDir>
@@ -33,25 +34,31 @@ void exportDatasetXlsx(const QString &path, const Dataset &dataset)
 
 void exportDatasetCsv(const QString &path, const Dataset &dataset)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw UserError(unwritableFileText(path), file.errorString());
-    QStringEncoder encoder("windows-1252");
-    if (!encoder.isValid())
-        encoder = QStringEncoder(QStringConverter::Latin1);
-    const int fields = dataset.fieldCount();
-    QStringList line;
-    for (int c = 0; c < fields; ++c)
-        if (dataset.fieldInfo(c).type != FieldType::Bytes)
-            line << csvField(dataset.fieldInfo(c).name);
-    file.write(encoder.encode(line.join(QLatin1Char(';')) + QStringLiteral("\r\n")));
-    for (int r = 0; r < dataset.recordCount(); ++r) {
-        line.clear();
+    SafeWrite::throughTemporary(path, [&](const QString &temporary) {
+        QFile file(temporary);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw UserError(unwritableFileText(path), file.errorString());
+        QStringEncoder encoder("windows-1252");
+        if (!encoder.isValid())
+            encoder = QStringEncoder(QStringConverter::Latin1);
+        const int fields = dataset.fieldCount();
+        QStringList line;
         for (int c = 0; c < fields; ++c)
             if (dataset.fieldInfo(c).type != FieldType::Bytes)
-                line << csvField(dataset.textAt(r, c));
+                line << csvField(dataset.fieldInfo(c).name);
         file.write(encoder.encode(line.join(QLatin1Char(';')) + QStringLiteral("\r\n")));
-    }
-    if (!file.flush())
-        throw UserError(unwritableFileText(path), file.errorString());
+        for (int r = 0; r < dataset.recordCount() && file.error() == QFileDevice::NoError; ++r) {
+            line.clear();
+            for (int c = 0; c < fields; ++c)
+                if (dataset.fieldInfo(c).type != FieldType::Bytes)
+                    line << csvField(dataset.textAt(r, c));
+            file.write(encoder.encode(line.join(QLatin1Char(';')) + QStringLiteral("\r\n")));
+        }
+        // One refused write is enough: the file is incomplete whatever the later ones did.
+        if (!file.flush() || file.error() != QFileDevice::NoError)
+            throw UserError(QStringLiteral("No se pudo escribir el archivo %1: el disco está lleno o falló la escritura; "
+                                           "no se escribió nada.").arg(QDir::toNativeSeparators(path)),
+                            file.errorString());
+        file.close();
+    });
 }
