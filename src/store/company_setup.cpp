@@ -190,6 +190,11 @@ UpgradeReport createCompany(const ConnectionSettings &admin, const ConnectionSet
         } catch (const UserError &dropError) {
             text += QStringLiteral(" Tampoco se pudo eliminar la base de datos a medio crear: ") + dropError.message();
         }
+        try {
+            ServerAdmin::revokeCompany(srv.db(), database);
+        } catch (const UserError &revokeError) {
+            text += QStringLiteral(" Tampoco se pudieron retirar los permisos dados sobre ella: ") + revokeError.message();
+        }
         throw UserError(text);
     };
     try {

@@ -111,4 +111,25 @@ QStringList grantCompany(QSqlDatabase admin, const QString &database)
     return granted;
 }
 
+void revokeCompany(QSqlDatabase admin, const QString &database)
+{
+    CompanySchema::checkDatabaseName(database);
+    QStringList users;
+    for (const ServerAccount &account : ServerAccounts::load())
+        if (!account.user.isEmpty() && !users.contains(account.user))
+            users.append(account.user);
+    QSqlQuery q(admin);
+    q.prepare(QStringLiteral("select User, Host from mysql.db where Db = :db"));
+    q.bindValue(QStringLiteral(":db"), database);
+    if (!q.exec())
+        throw UserError(QStringLiteral("La cuenta del administrador no puede leer los permisos del servidor."),
+                        q.lastError().text());
+    QStringList accounts;
+    while (q.next())
+        if (users.contains(q.value(0).toString()))
+            accounts.append(accountLiteral(q.value(0).toString()) + QLatin1Char('@') + accountLiteral(q.value(1).toString()));
+    for (const QString &account : std::as_const(accounts))
+        DbConnection::exec(admin, QStringLiteral("REVOKE ALL PRIVILEGES ON `%1`.* FROM %2").arg(database, account));
+}
+
 }

@@ -30,5 +30,8 @@ void checkSameServer(QSqlDatabase admin, QSqlDatabase program);
 // 'user'@'host'. Throws UserError when the administrator cannot read the server's accounts or
 // grant, or when no account of the file exists on the server.
 QStringList grantCompany(QSqlDatabase admin, const QString &database);
+// Takes back what grantCompany gave on `database` from the program's accounts: a company whose
+// creation failed leaves no grant behind for a later database of the same name.
+void revokeCompany(QSqlDatabase admin, const QString &database);
 
 }

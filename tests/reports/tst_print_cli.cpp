@@ -5,6 +5,9 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/resource.h>
+
 // "pagora-cli imprimir", run as the program it is, against a small company.
 class TestPrintCli : public QObject {
     Q_OBJECT
@@ -21,13 +24,18 @@ private slots:
     void personnelReportsToPdf();
     void refusals_data();
     void refusals();
+    void fullDiskLeavesNoFile_data();
+    void fullDiskLeavesNoFile();
+    void folderOrDeviceRefused_data();
+    void folderOrDeviceRefused();
 
 private:
     struct Result {
         int code = -1;
         QString out, err;
     };
-    Result run(const QString &user, const QStringList &arguments);
+    // `fileSizeLimit` > 0: every file the program writes stops growing there, as on a full disk.
+    Result run(const QString &user, const QStringList &arguments, qint64 fileSizeLimit = 0);
 
     std::unique_ptr<ReportCompany> m_c;
     QTemporaryDir m_dir;
@@ -45,9 +53,16 @@ void TestPrintCli::cleanupTestCase()
     m_c.reset();
 }
 
-TestPrintCli::Result TestPrintCli::run(const QString &user, const QStringList &arguments)
+TestPrintCli::Result TestPrintCli::run(const QString &user, const QStringList &arguments, qint64 fileSizeLimit)
 {
     QProcess p;
+    if (fileSizeLimit > 0)
+        p.setChildProcessModifier([fileSizeLimit] {
+            // A write past the limit then fails with EFBIG, as one fails with ENOSPC on a full disk.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PAGORA_CLAVE"), QStringLiteral("clave"));
     p.setProcessEnvironment(env);
@@ -176,6 +191,18 @@ void TestPrintCli::refusals_data()
     QTest::newRow("savings fund without the payroll right")
         << "PERS" << QStringList{QStringLiteral("caja-ahorro"), QStringLiteral("--planilla"), QStringLiteral("1"), QStringLiteral("--pdf"), pdf}
         << 1 << QStringLiteral("Su perfil no cuenta con el permiso para efectuar esta operación ...");
+    // What would print a blank page is refused instead of written and reported done.
+    QTest::newRow("card of an employee who does not exist")
+        << "PERS" << QStringList{QStringLiteral("ficha"), QStringLiteral("--empleado"), QStringLiteral("999999"), QStringLiteral("--pdf"), pdf}
+        << 1 << QStringLiteral("No existe el empleado 999999.");
+    QTest::newRow("inverted receipt range")
+        << "PLA" << QStringList{QStringLiteral("recibos"), QStringLiteral("--planilla"), QStringLiteral("MARCH"), QStringLiteral("--desde-recibo"),
+                                QStringLiteral("9"), QStringLiteral("--hasta-recibo"), QStringLiteral("3"), QStringLiteral("--pdf"), pdf}
+        << 2 << QStringLiteral("El recibo inicial (9) es mayor que el final (3).");
+    QTest::newRow("range without receipts")
+        << "PLA" << QStringList{QStringLiteral("recibos"), QStringLiteral("--planilla"), QStringLiteral("MARCH"), QStringLiteral("--desde-recibo"),
+                                QStringLiteral("900000"), QStringLiteral("--hasta-recibo"), QStringLiteral("900001"), QStringLiteral("--pdf"), pdf}
+        << 1 << QStringLiteral("La planilla MARCH no tiene recibos del 900000 al 900001.");
 }
 
 void TestPrintCli::refusals()
@@ -185,12 +212,69 @@ void TestPrintCli::refusals()
     QFETCH(int, code);
     QFETCH(QString, message);
     const QString empty = QString::number(m_c->empty);
+    const QString march = QString::number(m_c->march);
     arguments.replaceInStrings(QStringLiteral("EMPTY"), empty);
     message.replace(QStringLiteral("EMPTY"), empty);
+    arguments.replaceInStrings(QStringLiteral("MARCH"), march);
+    message.replace(QStringLiteral("MARCH"), march);
     const Result r = run(user, arguments);
     QCOMPARE(r.code, code);
     QCOMPARE(r.err, message + QLatin1Char('\n'));   // one line
     QVERIFY(!QFile::exists(QDir::temp().filePath(QStringLiteral("pagora-no-se-escribe.pdf"))));
+}
+
+// A disk that fills up half-way: the command fails in Spanish, the file that was there stays as it
+// was, and no cut or temporary file is left beside it.
+void TestPrintCli::fullDiskLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<qint64>("limit");
+    QTest::newRow("pdf") << "--pdf" << "planilla1" << qint64(4096);
+    QTest::newRow("csv") << "--csv" << "departamentos" << qint64(100);
+    QTest::newRow("xlsx") << "--xlsx" << "planilla3" << qint64(1000);
+}
+
+void TestPrintCli::fullDiskLeavesNoFile()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, report);
+    QFETCH(qint64, limit);
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("salida.") + option.mid(2));
+    QFile before(target);
+    QVERIFY(before.open(QIODevice::WriteOnly));
+    before.write("lo de antes");
+    before.close();
+    const Result r = run(QStringLiteral("PLA"), {report, QStringLiteral("--planilla"), QString::number(m_c->march), option, target}, limit);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.startsWith(QStringLiteral("No se pudo escribir el archivo %1:").arg(target)), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("no se escribió nada")), qPrintable(r.err));
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    QCOMPARE(before.readAll(), QByteArray("lo de antes"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("salida.") + option.mid(2)});
+}
+
+void TestPrintCli::folderOrDeviceRefused_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a folder") << m_dir.path() << QStringLiteral("es una carpeta, no un archivo.");
+    QTest::newRow("a device") << QStringLiteral("/dev/null") << QStringLiteral("no es un archivo común");
+    QTest::newRow("a missing folder") << m_dir.filePath(QStringLiteral("no-existe/x.pdf")) << QStringLiteral("no existe.");
+}
+
+void TestPrintCli::folderOrDeviceRefused()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, why);
+    const Result r = run(QStringLiteral("PLA"), {QStringLiteral("planilla1"), QStringLiteral("--planilla"), QString::number(m_c->march),
+                                                 QStringLiteral("--pdf"), target});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(why), qPrintable(r.err));
+    // The device is still the device.
+    QFileInfo null(QStringLiteral("/dev/null"));
+    QVERIFY(!null.isFile());
 }
 
 QTEST_MAIN(TestPrintCli)

@@ -147,6 +147,12 @@ private slots:
             QVERIFY2(e.message().startsWith(QStringLiteral("interrumpido")), qPrintable(e.message()));
         }
         QVERIFY(!CompanySchema::databaseExists(server(), name));
+        // Nor the grant given on its name: a later database of that name would inherit it.
+        QSqlQuery grants(server());
+        grants.prepare(QStringLiteral("select count(*) from mysql.db where Db = :db"));
+        grants.bindValue(QStringLiteral(":db"), name);
+        QVERIFY(grants.exec() && grants.next());
+        QCOMPARE(grants.value(0).toInt(), 0);
     }
 
     void badInputRefusedBeforeCreating_data()

@@ -18,6 +18,7 @@
 #include "store/scoped_connection.h"
 #include "store/server_accounts.h"
 #include "store/server_login.h"
+#include "store/unexpected_error.h"
 #include "store/user_error.h"
 
 #include <QCoreApplication>
@@ -207,7 +208,7 @@ int main(int argc, char *argv[])
         printLine(stderr, e.message());
         return 1;
     } catch (const std::exception &e) {
-        printLine(stderr, QStringLiteral("Error inesperado: %1").arg(QString::fromLocal8Bit(e.what())));
+        printLine(stderr, unexpectedErrorText(e));
         return 1;
     }
     return 2;

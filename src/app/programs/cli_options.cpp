@@ -45,6 +45,7 @@ CliOptions parse(const QStringList &arguments)
         throw UserError(QStringLiteral("Orden desconocida: %1 (vea pagora-cli --help).").arg(first));
     options.command = first;
     const QSet<QString> allowed = optionsByCommand().value(first);
+    QSet<QString> given;
 
     for (int i = 1; i < arguments.size(); ++i) {
         QString option = arguments[i];
@@ -74,6 +75,10 @@ CliOptions parse(const QStringList &arguments)
                 throw UserError(QStringLiteral("Falta el valor de la opción %1.").arg(option));
             value = arguments[++i];
         }
+        // The last of two values silently winning hides a typing mistake: which base was meant?
+        if (given.contains(option))
+            throw UserError(repeatedOptionText(option));
+        given.insert(option);
         if (option == QLatin1String("--servidor"))
             options.host = value.trimmed();
         else if (option == QLatin1String("--puerto"))
@@ -112,6 +117,11 @@ CliOptions parse(const QStringList &arguments)
     if (options.command == QLatin1String("muestras-reloj") && options.folder.isEmpty())
         options.folder = QStringLiteral(".");
     return options;
+}
+
+QString repeatedOptionText(const QString &option)
+{
+    return QStringLiteral("La opción %1 está repetida: escríbala una sola vez.").arg(option);
 }
 
 bool isLocalServer(const QString &host)

@@ -159,6 +159,34 @@ PayrollFacts payroll(TDatos1 &datos, int idpla)
     return f;
 }
 
+// A range of receipts is in order and holds at least one: a blank PDF reported as
+// written would hide the typing mistake.
+void checkReceiptRange(TDatos1 &datos, int idpla, int first, int last)
+{
+    if (first > last)
+        throw UsageError(QStringLiteral("El recibo inicial (%1) es mayor que el final (%2).").arg(first).arg(last));
+    QSqlQuery q(datos.c());
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM detpla WHERE PLAID = :p AND DETPLAID BETWEEN :a AND :b"));
+    q.bindValue(QStringLiteral(":p"), idpla);
+    q.bindValue(QStringLiteral(":a"), first);
+    q.bindValue(QStringLiteral(":b"), last);
+    if (!q.exec() || !q.next())
+        throw UserError(QStringLiteral("No se pudieron contar los recibos de la planilla %1.").arg(idpla), q.lastError().text());
+    if (q.value(0).toInt() == 0)
+        throw UserError(QStringLiteral("La planilla %1 no tiene recibos del %2 al %3.").arg(idpla).arg(first).arg(last));
+}
+
+void checkEmployee(TDatos1 &datos, int codemp)
+{
+    QSqlQuery q(datos.c());
+    q.prepare(QStringLiteral("SELECT 1 FROM pers WHERE codemp = :c"));
+    q.bindValue(QStringLiteral(":c"), codemp);
+    if (!q.exec())
+        throw UserError(QStringLiteral("No se pudo buscar el empleado %1.").arg(codemp), q.lastError().text());
+    if (!q.next())
+        throw UserError(QStringLiteral("No existe el empleado %1.").arg(codemp));
+}
+
 void printReport(Tdr1 &m, const Report &r, const Options &o)
 {
     const QString routine = r.routine;
@@ -181,8 +209,11 @@ void printReport(Tdr1 &m, const Report &r, const Options &o)
         }
         else {
             const bool range = o.has(QStringLiteral("--desde-recibo")) || o.has(QStringLiteral("--hasta-recibo"));
-            m.print_Recibo1(id, range ? o.number(QStringLiteral("--desde-recibo")) : 0,
-                            range ? o.number(QStringLiteral("--hasta-recibo")) : Tdr1::allLines);
+            const int first = range ? o.number(QStringLiteral("--desde-recibo")) : 0;
+            const int last = range ? o.number(QStringLiteral("--hasta-recibo")) : Tdr1::allLines;
+            if (range)
+                checkReceiptRange(*Datos1, id, first, last);
+            m.print_Recibo1(id, first, last);
         }
         return;
     }
@@ -196,6 +227,7 @@ void printReport(Tdr1 &m, const Report &r, const Options &o)
         return;
     }
     const int employee = o.number(QStringLiteral("--empleado"));
+    checkEmployee(*Datos1, employee);
     if (routine == u"LibroSalariosEncabezado") m.print_LibroSalariosEncabezado(employee);
     else if (routine == u"ficha_personal") m.print_ficha_personal(employee);
     else if (routine == u"historia_salarial") m.print_historia_salarial(employee);

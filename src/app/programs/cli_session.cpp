@@ -1,9 +1,11 @@
 #include "cli_session.h"
 
+#include "cli_options.h"
 #include "cli_password.h"
 
 #include "store/datos1.h"
 #include "store/server_login.h"
+#include "store/unexpected_error.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,6 +41,8 @@ Arguments parse(const QStringList &arguments, const QStringList &known, const QS
         }
         if (!known.contains(a))
             throw UsageError(QStringLiteral("Opción desconocida: %1 (vea pagora-cli %2 --help).").arg(a, command));
+        if (parsed.values.contains(a))
+            throw UsageError(CliArguments::repeatedOptionText(a));
         parsed.values.insert(a, value);
     }
     return parsed;
@@ -130,7 +134,7 @@ int guarded(const std::function<int()> &command)
         printLine(stderr, QString(e.message()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         return 1;
     } catch (const std::exception &e) {
-        printLine(stderr, QStringLiteral("Error inesperado: %1").arg(QString::fromLocal8Bit(e.what())));
+        printLine(stderr, unexpectedErrorText(e));
         return 1;
     }
 }

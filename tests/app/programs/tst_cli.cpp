@@ -235,6 +235,15 @@ private slots:
                            QStringLiteral("1")}
             << QByteArray() << 2 << QStringLiteral("Falta la opción --empleado.");
 
+        // Two values for one option: refused whichever the command, never "the last one wins".
+        QTest::newRow("repeated option")
+            << QStringList{QStringLiteral("demo"), QStringLiteral("--base"), QStringLiteral("a"), QStringLiteral("--base=b")}
+            << QByteArray() << 2 << QStringLiteral("La opción --base está repetida");
+        QTest::newRow("repeated option of a verb")
+            << QStringList{QStringLiteral("reloj"), QStringLiteral("mes"), QStringLiteral("--base"), missingDb,
+                           QStringLiteral("--usuario"), QStringLiteral("A"), QStringLiteral("--usuario"), QStringLiteral("B")}
+            << QByteArray() << 2 << QStringLiteral("La opción --usuario está repetida");
+
         QTest::newRow("bad database name")
             << (QStringList{QStringLiteral("demo")} + server + QStringList{QStringLiteral("--base"), QStringLiteral("x`; drop")})
             << QByteArray() << 1 << QStringLiteral("no es válido");
