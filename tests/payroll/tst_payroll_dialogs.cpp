@@ -4,11 +4,15 @@
 #include "grid/dbgrid7.h"
 #include "payroll/data/payroll_operations.h"
 #include "payroll/windows/department_selection_dialog.h"
+#include "payroll/windows/copy_columns_dialog.h"
 #include "payroll/windows/payroll_category_dialog.h"
+#include "payroll/windows/payroll_lines_grid.h"
 #include "payroll/windows/payroll_selection_dialog.h"
 #include "grid/selection_grid_colors.h"
 
+#include <QApplication>
 #include <QListWidget>
+#include <QTimer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -43,6 +47,9 @@ private slots:
     void departmentsAllTickedInDisplayOrder();
     void departmentTicksAndButtons();
     void departmentDialogIsRebuiltOnEveryShow();
+
+    void choosersStartOnTheCurrentValue();
+    void copyColumnsShowWholeTitles();
 
 private:
     void doubleClickRow(QAbstractItemView *view, int row);
@@ -274,6 +281,48 @@ void TestPayrollDialogs::departmentDialogIsRebuiltOnEveryShow()
     QCOMPARE(dialog.list()->count(), before + 1);
     QCOMPARE(dialog.checkedIds().size(), before + 1);
     QVERIFY(dialog.checkedIds().contains(added));
+}
+
+// The payroll list opens on the payroll shown, its year included; the category list on the
+// category shown.
+void TestPayrollDialogs::choosersStartOnTheCurrentValue()
+{
+    PayrollData &p = m_f->payroll();
+    loadPayroll(p, m_payrolls.value("feb23"));
+    Tfselplanilla list(p);
+    QCOMPARE(list.year(), 2023);
+    QCOMPARE(list.selectedPayrollId(), m_payrolls.value("feb23"));
+
+    QString category = QStringLiteral("BONO 14");
+    QTimer::singleShot(0, this, [] {
+        auto *dialog = qobject_cast<Tfseltipoplanilla *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->btnAceptar, Qt::LeftButton);
+    });
+    QVERIFY(Tfseltipoplanilla::choose(nullptr, &category));
+    QCOMPARE(category, QStringLiteral("BONO 14"));
+    // A category the list does not offer leaves the first row.
+    Tfseltipoplanilla other;
+    other.setCategory(QStringLiteral("LIQUIDACION"));
+    QCOMPARE(other.category(), QStringLiteral("SALARIOS"));
+}
+
+void TestPayrollDialogs::copyColumnsShowWholeTitles()
+{
+    QStringList titles;
+    for (const auto &column : payrollLineColumns())
+        titles << column.second;
+    Tfselcolumnas dialog(titles);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QListWidget *list = dialog.list();
+    for (int i = 0; i < list->count(); ++i) {
+        const QRect row = list->visualItemRect(list->item(i));
+        const int text = list->fontMetrics().horizontalAdvance(list->item(i)->text());
+        // The check box and the text, whole, inside what the list shows.
+        QVERIFY2(list->viewport()->width() >= list->sizeHintForColumn(0) && row.width() > text,
+                 qPrintable(QStringLiteral("%1: %2 px shown").arg(list->item(i)->text()).arg(list->viewport()->width())));
+    }
 }
 
 QTEST_MAIN(TestPayrollDialogs)

@@ -40,7 +40,9 @@
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QMdiSubWindow>
+#include <QItemSelectionModel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
@@ -85,6 +87,11 @@ private slots:
     void bono14PanelOnlyForBono14();
     void bonusPayrollsFromTheWindow();
     void bankFileReferencesRunOn();
+    void bankFileAsksAboutEmployeesWithoutAccount();
+    void deleteQuestionsNameWhatGoes_data();
+    void deleteQuestionsNameWhatGoes();
+    void bonusGeneratorsAndTheirPeriod();
+    void amountsShowTheirCents();
     void yearRecomputationFromTheMaintenanceWindow();
     void accountingLinkDialogStaysOpen();
 
@@ -556,14 +563,16 @@ void TestPayrollWindow::deleteAllKeepsAHistoricalPayroll()
     QVERIFY(lines > 0);
     QVERIFY(PayrollOps::toggleHistorical(Payroll()));
     w->lineAction(QStringLiteral("Eliminar Todos los Recibos de la Planilla"))->trigger();
-    QCOMPARE(m_messages->texts(), (QStringList{PayrollTexts::deleteAllQuestion, PayrollTexts::historicalBulk}));
+    const QString question = PayrollTexts::deleteAllQuestion
+                             + QStringLiteral("\n\nSe eliminarán los %1 recibos de la planilla %2 «Prueba».").arg(lines).arg(idpla);
+    QCOMPARE(m_messages->texts(), (QStringList{question, PayrollTexts::historicalBulk}));
     QCOMPARE(lineCount(idpla), lines);
 
     // Reopened, the same button empties it.
     QVERIFY(!PayrollOps::toggleHistorical(Payroll()));
     m_messages->shown.clear();
     w->lineAction(QStringLiteral("Eliminar Todos los Recibos de la Planilla"))->trigger();
-    QCOMPARE(m_messages->texts(), (QStringList{PayrollTexts::deleteAllQuestion, PayrollTexts::doneNotice}));
+    QCOMPARE(m_messages->texts(), (QStringList{question, PayrollTexts::doneNotice}));
     QCOMPARE(lineCount(idpla), 0);
     QVERIFY(Payroll().DPla.isEmpty());
     PayrollOps::deletePayroll(Payroll());
@@ -829,7 +838,11 @@ void TestPayrollWindow::bankFileReferencesRunOn()
     TFPla *w = openWindow();
     QVERIFY(w);
     const int idpla = payrollWithLines();
-    const int lines = lineCount(idpla);
+    // Those without an account are left out, once the clerk agrees (the question's answer is OK).
+    const int lines = scalar(QStringLiteral("SELECT COUNT(*) FROM detpla INNER JOIN pers ON pers.CODEMP = detpla.PERSONAL "
+                                            "WHERE PLAID = %1 AND TRIM(IFNULL(pers.NoCuenta, '')) <> ''")
+                                 .arg(idpla))
+                          .toInt();
     QTemporaryDir dir;
     QStringList references;
     for (const QString &name : {QStringLiteral("primero.CSV"), QStringLiteral("segundo.CSV")}) {
@@ -841,8 +854,10 @@ void TestPayrollWindow::bankFileReferencesRunOn()
             QTest::mouseClick(dialog->btnAceptar, Qt::LeftButton);
         });
         m_messages->fileAnswers = {dir.filePath(name)};
+        m_messages->shown.clear();
         w->lineAction(QStringLiteral("Exportar a excel"))->trigger();
-        QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+        QVERIFY2(m_messages->shown.size() == (lines < lineCount(idpla) ? 1 : 0),
+                 qPrintable(m_messages->texts().join(QLatin1Char('|'))));
         QFile file(dir.filePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> rows = file.readAll().split('\n');
@@ -857,6 +872,215 @@ void TestPayrollWindow::bankFileReferencesRunOn()
         QCOMPARE(references[i], QString::number(i + 1));
     QCOMPARE(w->transferReference(), 2 * lines);
     PayrollOps::deletePayroll(Payroll());
+}
+
+void TestPayrollWindow::bankFileAsksAboutEmployeesWithoutAccount()
+{
+    TFPla *w = openWindow();
+    QVERIFY(w);
+    const int idpla = payrollWithLines();
+    PayrollData &p = Payroll();
+    p.DPla.first();
+    const int codemp = p.DPla.value(QStringLiteral("PERSONAL")).toInt();
+    const QString name = p.DPla.value(QStringLiteral("bPersonal")).toString();
+    const QString account = scalar(QStringLiteral("SELECT NoCuenta FROM pers WHERE CODEMP = %1").arg(codemp)).toString();
+    QSqlQuery q(m_c->db());
+    QVERIFY(q.exec(QStringLiteral("UPDATE pers SET NoCuenta = NULL WHERE CODEMP = %1").arg(codemp)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("banco.CSV"));
+
+    // Cancel: the clerk goes to fill the account in; nothing else is asked, nothing written.
+    m_messages->answers = {QMessageBox::Cancel};
+    m_messages->fileAnswers = {path};
+    w->lineAction(QStringLiteral("Exportar a excel"))->trigger();
+    QCOMPARE(m_messages->shown.size(), 1);
+    QVERIFY2(m_messages->shown.first().text.contains(QStringLiteral("\n%1 (Q").arg(name)), qPrintable(m_messages->texts().first()));
+    QCOMPARE(m_messages->shown.first().buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QVERIFY(!QFile::exists(path));
+
+    // OK: the file holds everyone else.
+    m_messages->shown.clear();
+    onModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<Tfconfigtransferencia *>(modal);
+        QVERIFY(dialog);
+        QTest::keyClicks(dialog->accountBox(), QStringLiteral("1"));
+        QTest::mouseClick(dialog->btnAceptar, Qt::LeftButton);
+    });
+    w->lineAction(QStringLiteral("Exportar a excel"))->trigger();
+    QVERIFY(q.exec(QStringLiteral("UPDATE pers SET NoCuenta = %1 WHERE CODEMP = %2")
+                       .arg(account.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(account))
+                       .arg(codemp)));
+    QCOMPARE(m_messages->shown.size(), 1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(file.readAll());
+    QVERIFY(!text.contains(name));
+    QVERIFY(text.count(QStringLiteral("\r\n")) < lineCount(idpla) + 2);
+    PayrollOps::deletePayroll(p);
+}
+
+void TestPayrollWindow::deleteQuestionsNameWhatGoes_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("the payroll, from the receipts page") << QStringLiteral("payroll");
+    QTest::newRow("one line, Delete key") << QStringLiteral("line");
+    QTest::newRow("three marked lines") << QStringLiteral("marked");
+    QTest::newRow("every line") << QStringLiteral("all");
+}
+
+// Each question says what goes; cancelled, nothing does.
+void TestPayrollWindow::deleteQuestionsNameWhatGoes()
+{
+    QFETCH(QString, what);
+    TFPla *w = openWindow();
+    QVERIFY(w);
+    const int idpla = payrollWithLines();
+    const int lines = lineCount(idpla);
+    QVERIFY(lines >= 3);
+    PayrollData &p = Payroll();
+    w->pages()->setCurrentIndex(TFPla::LinesPage);
+    const QString payroll = QStringLiteral("la planilla %1 «Prueba»").arg(idpla);
+    const auto nameAt = [&p](int row) { return p.DPla.textAt(row, p.DPla.fieldIndex(QStringLiteral("bPersonal"))); };
+    QString expected;
+    m_messages->answers = {QMessageBox::Cancel};
+    if (what == u"payroll") {
+        expected = PayrollTexts::deleteHeaderQuestion
+                   + QStringLiteral("\n\nSe eliminará %1 con sus %2 recibos.").arg(payroll).arg(lines);
+        QTest::mouseClick(w->buttonFor(w->acDelete), Qt::LeftButton);
+    } else if (what == u"line") {
+        p.DPla.moveTo(1);
+        expected = PayrollTexts::deleteLineQuestion
+                   + QStringLiteral("\n\nSe eliminará el recibo %1 (%2) de %3.")
+                         .arg(p.DPla.value(QStringLiteral("DETPLAID")).toInt())
+                         .arg(nameAt(1), payroll);
+        QTest::keyClick(w->linesGrid(), Qt::Key_Delete);
+    } else if (what == u"marked") {
+        QItemSelectionModel *marks = w->linesGrid()->selectionModel();
+        marks->clearSelection();
+        for (int row : {0, 2, 1})
+            marks->select(w->linesGrid()->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        expected = PayrollTexts::deleteSelectedQuestion
+                   + QStringLiteral("\n\nSe eliminarán 3 recibos de %1:\n  %2\n  %3\n  %4").arg(payroll, nameAt(0), nameAt(1), nameAt(2));
+        w->lineAction(QStringLiteral("Eliminar seleccionados"))->trigger();
+    } else {
+        expected = PayrollTexts::deleteAllQuestion
+                   + QStringLiteral("\n\nSe eliminarán los %1 recibos de %2.").arg(lines).arg(payroll);
+        w->lineAction(QStringLiteral("Eliminar Todos los Recibos de la Planilla"))->trigger();
+    }
+    QCOMPARE(m_messages->texts(), QStringList{expected});
+    QCOMPARE(lineCount(idpla), lines);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM pla WHERE IDPLA = %1").arg(idpla)).toInt(), 1);
+    PayrollOps::deletePayroll(p);
+}
+
+// The aguinaldo without a period stops before the departments; the Bono 14's dates dialog
+// proposes the law's period and says why it refuses a reversed one.
+void TestPayrollWindow::bonusGeneratorsAndTheirPeriod()
+{
+    TFPla *w = openWindow();
+    QVERIFY(w);
+    PayrollData &p = Payroll();
+    w->pages()->setCurrentIndex(TFPla::LinesPage);
+    const int aguinaldo = PayrollOps::createPayroll(p, QStringLiteral("AGUINALDO 50%"),
+                                                    {{QStringLiteral("bono_fecha_inicial"), QVariant()},
+                                                     {QStringLiteral("bono_fecha_final"), QVariant()}});
+    QStringList modals;
+    // Any dialog shown would be the fault: recorded and closed.
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&modals] {
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            modals << modal->windowTitle();
+            modal->reject();
+        }
+    });
+    closer.start(10);
+    w->lineAction(QStringLiteral("Generar Planilla de Aguinaldos"))->trigger();
+    closer.stop();
+    QCOMPARE(modals, QStringList());
+    QCOMPARE(m_messages->texts(), QStringList{PayrollTexts::bonusPeriodMissing});
+    QCOMPARE(scalar(QStringLiteral("SELECT PlanillaAguinaldo FROM pla WHERE IDPLA = %1").arg(aguinaldo)).toInt(), 0);
+    QCOMPARE(lineCount(aguinaldo), 0);
+    PayrollOps::deletePayroll(p);
+
+    // A Bono 14 payroll of July 2026 whose period was emptied.
+    m_messages->shown.clear();
+    const int bono = PayrollOps::createPayroll(p, QStringLiteral("BONO 14"),
+                                               {{QStringLiteral("FECHA"), QDate(2026, 7, 15)},
+                                                {QStringLiteral("bono_fecha_inicial"), QVariant()},
+                                                {QStringLiteral("bono_fecha_final"), QVariant()}});
+    QDate proposedFrom, proposedTo;
+    bool stayed = false;
+    onModal([&](QWidget *modal) {
+        onModal([&](QWidget *dates) {
+            auto *dialog = qobject_cast<Tffechasbono14 *>(dates);
+            QVERIFY(dialog);
+            proposedFrom = dialog->fromBox()->date();
+            proposedTo = dialog->toBox()->date();
+            dialog->fromBox()->setDate(QDate(2026, 7, 1));
+            QTest::mouseClick(dialog->btnAceptar, Qt::LeftButton);
+            stayed = dialog->isVisible();
+            dialog->reject();
+        });
+        auto *departments = qobject_cast<Tfseldepto *>(modal);
+        QVERIFY(departments);
+        QTest::mouseClick(departments->btnAceptar, Qt::LeftButton);
+    });
+    w->lineAction(QStringLiteral("Generar Planilla de Bono 14"))->trigger();
+    QCOMPARE(proposedFrom, QDate(2025, 7, 1));
+    QCOMPARE(proposedTo, QDate(2026, 6, 30));
+    QVERIFY(stayed);
+    QCOMPARE(m_messages->texts(),
+             QStringList{QStringLiteral(
+                 "La fecha inicial del período del bono (01/07/2026) es posterior a la fecha final (30/06/2026) ...")});
+    QCOMPARE(lineCount(bono), 0);
+    PayrollOps::deletePayroll(p);
+}
+
+// Amounts in the payroll window's grids show their cents, whole amounts too.
+void TestPayrollWindow::amountsShowTheirCents()
+{
+    TFPla *w = openWindow();
+    QVERIFY(w);
+    PayrollData &p = Payroll();
+    const QRegularExpression cents(QStringLiteral("^\\(?[0-9]{1,3}(,[0-9]{3})*\\.[0-9]{2}\\)?$"));
+    const auto displayed = [](QAbstractItemView *grid, const QString &title, int row) {
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (grid->model()->headerData(c, Qt::Horizontal).toString() == title)
+                return grid->model()->index(row, c).data().toString().trimmed();
+        return QStringLiteral("no column %1").arg(title);
+    };
+
+    // The Bono 14 of the demo: its panel's salaries.
+    const int bono = scalar(QStringLiteral("SELECT MAX(IDPLA) FROM pla WHERE CODCATEGORIA = 'BONO 14'")).toInt();
+    QVERIFY(bono > 0);
+    findPayroll(w, bono);
+    w->pages()->setCurrentIndex(TFPla::LinesPage);
+    p.DPla.first();
+    p.reopenBonusInclusion();
+    auto *panel = w->inclusionPanel()->findChild<tDBGrid7 *>(QStringLiteral("gridIncluirBono14"));
+    QVERIFY(panel && p.qincbono14.recordCount() > 0);
+    const QString salary = displayed(panel, QStringLiteral("Salario"), 0);
+    QVERIFY2(cents.match(salary).hasMatch(), qPrintable(salary));
+
+    // An aguinaldo's detail: the regular lines' amounts.
+    const int aguinaldo = PayrollOps::createPayroll(p, QStringLiteral("AGUINALDO 50%"));
+    const QDate from = scalar(QStringLiteral("SELECT MIN(FECHA) FROM pla WHERE CODCATEGORIA = 'SALARIOS'")).toDate();
+    PayrollOps::setBonusPeriod(p, from, from.addYears(1));
+    PayrollOps::addReceipt(p, scalar(QStringLiteral("SELECT MIN(PERSONAL) FROM detpla d INNER JOIN pla ON pla.IDPLA = d.PLAID "
+                                                     "WHERE pla.CODCATEGORIA = 'SALARIOS' AND pla.FECHA = '%1'")
+                                         .arg(from.toString(Qt::ISODate)))
+                                  .toInt());
+    QString ordinary;
+    onModal([&](QWidget *modal) {
+        auto *detail = qobject_cast<Tfdetalleaguinaldo *>(modal);
+        QVERIFY(detail);
+        ordinary = displayed(detail->grid(), QStringLiteral("Ordinario"), 0);
+        detail->reject();
+    });
+    w->lineAction(QStringLiteral("Ver detalle de recibo de aguinaldo"))->trigger();
+    QVERIFY2(cents.match(ordinary).hasMatch(), qPrintable(ordinary));
+    QCOMPARE(lineCount(aguinaldo), 1);
+    PayrollOps::deletePayroll(p);
 }
 
 void TestPayrollWindow::yearRecomputationFromTheMaintenanceWindow()

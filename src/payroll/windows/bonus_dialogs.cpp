@@ -17,7 +17,7 @@ QDateEdit *dateBox(const QDate &date)
     auto *edit = new QDateEdit;
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edit->setDate(date.isValid() ? date : QDate::currentDate());
+    edit->setDate(date);
     return edit;
 }
 }
@@ -33,9 +33,18 @@ Tffechasbono14::Tffechasbono14(PayrollData &payroll, QWidget *parent) : Tadibtns
     heading->setFont(bold);
     layout->addWidget(heading);
     auto *form = new QFormLayout;
-    m_from = dateBox(payroll.bonusPeriodStart());
+    // The header's period, or the one the law gives the payroll's date.
+    QDate from = payroll.bonusPeriodStart();
+    QDate to = payroll.bonusPeriodEnd();
+    const auto proposed = PayrollOps::proposedBonusPeriod(payroll.category(),
+                                                          payroll.Pla.value(QStringLiteral("FECHA")).toDate());
+    if (!from.isValid())
+        from = proposed.first;
+    if (!to.isValid())
+        to = proposed.second;
+    m_from = dateBox(from);
     m_from->setObjectName(QStringLiteral("deFechaInicial"));
-    m_to = dateBox(payroll.bonusPeriodEnd());
+    m_to = dateBox(to);
     m_to->setObjectName(QStringLiteral("deFechaFinal"));
     form->addRow(QStringLiteral("Fecha Inicial"), m_from);
     form->addRow(QStringLiteral("Fecha Final"), m_to);
@@ -61,6 +70,8 @@ Tfdetalleaguinaldo::Tfdetalleaguinaldo(PayrollData &payroll, QWidget *parent) : 
     resize(760, 420);
     PayrollOps::openAguinaldoDetail(payroll, m_detail);
     m_detail.setDisplayFormat(QStringLiteral("AnioMes"), QStringLiteral("####-##"));
+    for (const char *amount : {"oOrdi", "oExtra", "iBonifi", "iOtrosIng", "iOtBonifi"})
+        m_detail.setDisplayFormat(QLatin1String(amount), QStringLiteral("###,###,##0.00"));
     auto *layout = new QVBoxLayout(this);
     m_grid = new tDBGrid7(this);
     m_grid->setObjectName(QStringLiteral("gridDetalleAguinaldo"));

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 Tfselcolumnas::Tfselcolumnas(const QStringList &titles, QWidget *parent) : Tadibtns(parent)
@@ -26,6 +27,9 @@ Tfselcolumnas::Tfselcolumnas(const QStringList &titles, QWidget *parent) : Tadib
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
+    // Wide enough for the longest title beside its check box, the scroll bar included.
+    m_list->setMinimumWidth(m_list->sizeHintForColumn(0) + 2 * m_list->frameWidth()
+                            + m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
     left->addWidget(caption);
     left->addWidget(m_list, 1);
     layout->addLayout(left, 1);

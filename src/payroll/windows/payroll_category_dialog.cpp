@@ -43,9 +43,17 @@ void Tfseltipoplanilla::showEvent(QShowEvent *event)
     m_list->setFocus(Qt::OtherFocusReason);
 }
 
+void Tfseltipoplanilla::setCategory(const QString &category)
+{
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        if (m_list->topLevelItem(i)->text(0) == category)
+            m_list->setCurrentItem(m_list->topLevelItem(i));
+}
+
 bool Tfseltipoplanilla::choose(QWidget *parent, QString *category)
 {
     Tfseltipoplanilla dialog(parent);
+    dialog.setCategory(*category);
     if (dialog.exec() != QDialog::Accepted || dialog.category().isEmpty())
         return false;
     *category = dialog.category();

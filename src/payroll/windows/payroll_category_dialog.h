@@ -18,7 +18,11 @@ public:
     QString category() const;
     QTreeWidget *list() const { return m_list; }
 
-    // Shows the dialog; true (and the category) on OK with a row selected.
+    // Selects the row of this category; the selection stays when there is none.
+    void setCategory(const QString &category);
+
+    // Shows the dialog on *category's row when it is one of the list (the first otherwise);
+    // true (and the category) on OK with a row selected.
     static bool choose(QWidget *parent, QString *category);
 
 protected:

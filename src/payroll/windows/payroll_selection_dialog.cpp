@@ -63,6 +63,13 @@ Tfselplanilla::Tfselplanilla(PayrollData &payroll, QWidget *parent) : Tadibtns(p
     });
     connect(&m_list, &Dataset::layoutChanged, this, &Tfselplanilla::updateAccept);
     requery();
+    // On the payroll shown in the window, so that OK alone keeps it.
+    if (payroll.isPayrollLoaded()) {
+        const int idpla = payroll.payrollId();
+        setYear(payroll.Pla.value(QStringLiteral("Anio")).toInt());
+        if (m_list.isOpen())
+            m_list.locate(QStringLiteral("IDPLA"), idpla);
+    }
 }
 
 Tfselplanilla::~Tfselplanilla() = default;

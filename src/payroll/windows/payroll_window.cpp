@@ -234,7 +234,8 @@ void TFPla::pAdicionar()
 {
     m_payroll.hasRight(8, true);
     savePendingHeader();
-    QString category;
+    // The next payroll is most often of the kind shown.
+    QString category = m_payroll.isPayrollLoaded() ? m_payroll.category() : QString();
     if (!Tfseltipoplanilla::choose(this, &category))
         return;
     m_pages->setCurrentIndex(ConfigPage);
@@ -256,7 +257,9 @@ void TFPla::pEliminar()
         return;
     }
     m_payroll.requirePayroll();
-    if (!Messages::confirm(PayrollTexts::deleteHeaderQuestion, this))
+    // The record toolbar shows on every page, the receipts' too: say that the payroll goes.
+    const QString whatGoes = PayrollTexts::deletesPayroll.arg(PayrollOps::payrollWithLinesName(m_payroll));
+    if (!Messages::confirm(PayrollTexts::deleteHeaderQuestion + QStringLiteral("\n\n") + whatGoes, this))
         return;
     PayrollOps::deletePayroll(m_payroll);
 }

@@ -140,12 +140,33 @@ bool generationReady(PayrollOps::GenerationCheck check, QWidget *parent)
     return true;
 }
 
+// A delete question with what goes said under it.
+QString withWhatGoes(const QString &question, const QString &whatGoes)
+{
+    return question + QStringLiteral("\n\n") + whatGoes;
+}
+
+// The employees of these lines, one a line; a long selection ends with how many more.
+QString lineNames(Dataset &lines, const QList<int> &detplaids)
+{
+    constexpr int shown = 15;
+    const int id = lines.fieldIndex(QStringLiteral("DETPLAID"));
+    const int name = lines.fieldIndex(QStringLiteral("bPersonal"));
+    QStringList out;
+    for (int row = 0; row < lines.recordCount() && out.size() < shown; ++row)
+        if (detplaids.contains(lines.valueAt(row, id).toInt()))
+            out << QStringLiteral("  %1").arg(lines.textAt(row, name));
+    if (detplaids.size() > out.size())
+        out << QStringLiteral("  ... y %1 más").arg(detplaids.size() - out.size());
+    return out.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 void TFPla::pGenerar(PayrollOps::GenerationMode mode)
 {
     savePendingHeader();
-    if (!generationReady(PayrollOps::checkGeneration(m_payroll), this))
+    if (!generationReady(PayrollOps::checkRegularGeneration(m_payroll), this))
         return;
     QList<PayrollOps::DepartmentRow> rows;
     if (!Tfseldepto::choose(m_payroll, this, &rows))
@@ -184,19 +205,28 @@ void TFPla::pEliminarRecibo()
     Dataset &lines = m_payroll.DPla;
     if (!lines.isOpen() || lines.isEmpty())
         return;
-    if (!Messages::confirm(PayrollTexts::deleteLineQuestion, this))
+    const int line = lines.value(QStringLiteral("DETPLAID")).toInt();
+    const QString whatGoes = PayrollTexts::deletesLine.arg(line)
+                                 .arg(lines.value(QStringLiteral("bPersonal")).toString(), PayrollOps::payrollName(m_payroll));
+    if (!Messages::confirm(withWhatGoes(PayrollTexts::deleteLineQuestion, whatGoes), this))
         return;
-    PayrollOps::deleteLines(m_payroll, {lines.value(QStringLiteral("DETPLAID")).toInt()});
+    PayrollOps::deleteLines(m_payroll, {line});
 }
 
 void TFPla::pEliminarSeleccionados()
 {
     m_payroll.requirePayroll();
     m_payroll.hasRight(8, true);
-    if (!Messages::confirm(PayrollTexts::deleteSelectedQuestion, this))
-        return;
     const QList<int> lines = selectedLines();
     if (lines.isEmpty())
+        return;
+    const QString whatGoes =
+        lines.size() == 1
+            ? PayrollTexts::deletesLine.arg(lines.first())
+                  .arg(m_payroll.DPla.value(QStringLiteral("bPersonal")).toString(), PayrollOps::payrollName(m_payroll))
+            : PayrollTexts::deletesLines.arg(lines.size())
+                  .arg(PayrollOps::payrollName(m_payroll), lineNames(m_payroll.DPla, lines));
+    if (!Messages::confirm(withWhatGoes(PayrollTexts::deleteSelectedQuestion, whatGoes), this))
         return;
     BulkProgress progress(PayrollTexts::updatingLabel, lines.size());
     PayrollOps::deleteLines(m_payroll, lines);
@@ -228,7 +258,9 @@ void TFPla::pEliminarTodos()
 {
     m_payroll.requirePayroll();
     m_payroll.hasRight(8, true);
-    if (!Messages::confirm(PayrollTexts::deleteAllQuestion, this))
+    const QString whatGoes = PayrollTexts::deletesAllLines.arg(m_payroll.storedLineCount(m_payroll.payrollId()))
+                                 .arg(PayrollOps::payrollName(m_payroll));
+    if (!Messages::confirm(withWhatGoes(PayrollTexts::deleteAllQuestion, whatGoes), this))
         return;
     if (m_payroll.isHistorical()) {
         Messages::error(PayrollTexts::historicalBulk, this);
@@ -277,6 +309,11 @@ void TFPla::pExportarTransferencia()
 {
     savePendingHeader();
     m_payroll.requirePayroll();
+    // Asked first, so that the clerk can stop and fill the accounts in before anything else.
+    const QStringList missing = PayrollOps::withoutAccount(PayrollOps::bankTransferRows(m_payroll));
+    if (!missing.isEmpty()
+        && !Messages::confirm(PayrollTexts::withoutAccountQuestion.arg(missing.join(QLatin1Char('\n'))), this))
+        return;
     Tfconfigtransferencia dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -285,7 +322,8 @@ void TFPla::pExportarTransferencia()
     if (path.isEmpty())
         return;
     const QString file = QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".CSV") : path;
-    PayrollOps::writeBankTransferFile(m_payroll, dialog.debitAccount(), dialog.payDate(), file, &m_transferReference);
+    PayrollOps::writeBankTransferFile(m_payroll, dialog.debitAccount(), dialog.payDate(), file, &m_transferReference,
+                                      true);
 }
 
 void TFPla::pGenerarBono14()
@@ -311,7 +349,7 @@ void TFPla::pGenerarBono14()
 void TFPla::pGenerarAguinaldo()
 {
     savePendingHeader();
-    if (!generationReady(PayrollOps::checkGeneration(m_payroll), this))
+    if (!generationReady(PayrollOps::checkAguinaldoGeneration(m_payroll), this))
         return;
     QList<PayrollOps::DepartmentRow> rows;
     if (!Tfseldepto::choose(m_payroll, this, &rows))
@@ -378,7 +416,10 @@ QWidget *TFPla::buildInclusionPanel()
     markColumn.font = bold;
     markColumn.pickList = {QStringLiteral("SI"), QStringLiteral("NO")};
     m_inclusionGrid->setColumn(mark, markColumn);
-    const int salary = m_inclusionGrid->addColumn(QStringLiteral("Salario"), QStringLiteral("Salario"), 80);
+    // Cents always, as on the receipts: 3000 reads as a different amount than 3,000.00.
+    m_payroll.qincbono14.setDisplayFormat(QStringLiteral("Salario"), QStringLiteral("###,###,##0.00"));
+    const int salary = m_inclusionGrid->addColumn(QStringLiteral("Salario"), QStringLiteral("Salario"), 80,
+                                                  Qt::AlignRight | Qt::AlignVCenter);
     GridColumn salaryColumn = m_inclusionGrid->column(salary);
     salaryColumn.hasFont = true;
     salaryColumn.font = bold;
