@@ -4,6 +4,7 @@
 #include "store/dataset_xlsx.h"
 #include "store/file_errors.h"
 #include "store/safe_write.h"
+#include "store/spreadsheet_text.h"
 #include "store/user_error.h"
 
 #include <QDir>
@@ -50,7 +51,9 @@ void exportDatasetCsv(const QString &path, const Dataset &dataset)
         for (int r = 0; r < dataset.recordCount() && file.error() == QFileDevice::NoError; ++r) {
             line.clear();
             for (int c = 0; c < fields; ++c)
-                if (dataset.fieldInfo(c).type != FieldType::Bytes)
+                if (dataset.fieldInfo(c).type == FieldType::String)
+                    line << csvField(spreadsheetSafeText(dataset.textAt(r, c)));
+                else if (dataset.fieldInfo(c).type != FieldType::Bytes)
                     line << csvField(dataset.textAt(r, c));
             file.write(encoder.encode(line.join(QLatin1Char(';')) + QStringLiteral("\r\n")));
         }

@@ -1,6 +1,7 @@
 #include "reports/engine/table_reader.h"
 
 #include "store/file_errors.h"
+#include "store/spreadsheet_text.h"
 #include "store/user_error.h"
 
 #include <QDate>
@@ -344,6 +345,15 @@ QString dateText(const QString &raw)
            + QTime::fromMSecsSinceStartOfDay(int(seconds * 1000)).toString(QStringLiteral("HH:mm:ss"));
 }
 
+// Our exports write a text that a spreadsheet would run as a formula with a leading apostrophe;
+// reading such a file back gives the text as it was typed.
+QString withoutFormulaGuard(const QString &field)
+{
+    if (field.size() >= 2 && field.front() == u'\'' && spreadsheetSafeText(field.mid(1)) != field.mid(1))
+        return field.mid(1);
+    return field;
+}
+
 void evenRows(QList<QStringList> &rows)
 {
     qsizetype width = 0;
@@ -500,14 +510,14 @@ QList<QStringList> readCsv(const QString &path)
             quoted = true;
             fieldStarted = true;
         } else if (c == separator) {
-            row << field;
+            row << withoutFormulaGuard(field);
             field.clear();
             fieldStarted = true;
         } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;
             if (fieldStarted || !field.isEmpty() || !row.isEmpty()) {
-                row << field;
+                row << withoutFormulaGuard(field);
                 rows << row;
             }
             row.clear();
@@ -521,7 +531,7 @@ QList<QStringList> readCsv(const QString &path)
     if (quoted)
         throw UserError(QStringLiteral("El archivo %1 tiene unas comillas sin cerrar.").arg(shown(path)));
     if (fieldStarted || !field.isEmpty() || !row.isEmpty()) {
-        row << field;
+        row << withoutFormulaGuard(field);
         rows << row;
     }
     evenRows(rows);
