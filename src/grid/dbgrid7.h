@@ -111,6 +111,10 @@ public:
     // (or in an empty grid) one at the end. Off unless the window asks for it.
     bool addsRows() const { return m_addsRows; }
     void setAddsRows(bool on) { m_addsRows = on; }
+    // Text filter boxes find what is typed anywhere in the value ("maria" finds "Lopez, Ana
+    // Maria"), not only at its start. Off unless the window asks for it.
+    bool textFilterContains() const { return m_textFilterContains; }
+    void setTextFilterContains(bool on) { m_textFilterContains = on; }
     // 0: the window's control preparation applies to this grid; anything else: it does not.
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
@@ -219,6 +223,7 @@ private:
     int m_fontSizeTotales = 10;
     bool m_readOnly = false;
     bool m_addsRows = false;
+    bool m_textFilterContains = false;
     int m_tag = 0;
 
     QList<TMyEdit *> oFiltros;        // per logical column; null when the column has no box

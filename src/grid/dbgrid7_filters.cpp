@@ -149,11 +149,18 @@ void TcustomDBGrid7::pFiltrar()
     QStringList conditions;
     for (int v = 0; v < horizontalHeader()->count(); ++v) {
         const TMyEdit *box = filterEdit(horizontalHeader()->logicalIndex(v));
-        if (box)
-            conditions << filterCondition(box->FFieldName, box->text(), box->isNumeric());
+        if (!box)
+            continue;
+        QString typed = box->text();
+        if (m_textFilterContains && !box->isNumeric() && !typed.trimmed().isEmpty()
+            && !typed.trimmed().startsWith(QLatin1Char('*')))
+            typed.prepend(QLatin1Char('*'));
+        conditions << filterCondition(box->FFieldName, typed, box->isNumeric());
     }
     const QString expression = joinFilterConditions(conditions);
     try {
+        // One behaviour in every grid: "jose" finds "José", whatever the query's own option.
+        m_dataset->setFilterCaseInsensitive(true);
         m_dataset->setFilter(expression);
         m_dataset->setFiltered(!expression.isEmpty());
     } catch (const UserError &) {

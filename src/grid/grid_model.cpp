@@ -4,6 +4,8 @@
 #include "grid/number_pattern.h"
 #include "store/dataset.h"
 
+#include <cmath>
+
 GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void GridModel::setDataset(Dataset *dataset)
@@ -93,8 +95,15 @@ QString GridModel::displayText(int row, int c) const
         // (codes, counts) stay as they are.
         if (info.type == FieldType::Double && info.decimals >= 0)
             return formatNumberPattern(m_dataset->doubleAt(row, field), groupedPattern(info.decimals));
-        if (info.type == FieldType::Double)
+        // A plain floating column keeps no fixed decimals: amounts still show their cents
+        // ("5,250.00" beside "4,002.28"); finer decimals stored show as stored.
+        if (info.type == FieldType::Double) {
+            const double value = m_dataset->doubleAt(row, field);
+            const double cents = value * 100;
+            if (std::abs(cents - std::round(cents)) < 1e-6)
+                return formatNumberPattern(value, groupedPattern(2));
             return withThousandsSeparators(m_dataset->textAt(row, field));
+        }
     }
     return m_dataset->textAt(row, field);
 }

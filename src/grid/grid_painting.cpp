@@ -7,13 +7,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
+
+#include <cmath>
 
 CellColors cellColors(TFormato formato, const GridColorSlots &colors, const CellState &state,
                       const QColor &columnColor, const QColor &columnFontColor)
 {
     if (formato == ftNONE) {
+        // The rows a multi-row command will act on must show as marked.
+        if (state.multiSelect && state.selected)
+            return {colors.FondoFila, Qt::white};
         if (state.currentRow && !state.multiSelect)
             return {plainCurrentRowBackground(), columnFontColor};
         return {columnColor, columnFontColor};
@@ -51,7 +58,88 @@ void prepareDateEditor(QWidget *editor, const QVariant &value)
         dates->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
-GridDelegate::GridDelegate(TcustomDBGrid7 *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+namespace {
+
+const char *const initialTextProperty = "pagoraInitialText";
+
+// What a number cell's editor starts with: plain digits the reader takes back unchanged,
+// amounts with their cents.
+QString editableNumber(const QVariant &value, const FieldInfo &info)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (info.type == FieldType::Integer)
+        return QString::number(value.toLongLong());
+    const double v = value.toDouble();
+    if (info.decimals >= 0)
+        return QString::number(v, 'f', info.decimals);
+    const double cents = v * 100;
+    if (std::abs(cents - std::round(cents)) < 1e-6)
+        return QString::number(v, 'f', 2);
+    return QString::number(v, 'g', 15);
+}
+
+} // namespace
+
+bool NumberCellEditing::handles(const QModelIndex &index) const
+{
+    const Dataset *ds = m_grid->dataset();
+    const int field = m_grid->gridModel()->fieldIndexOfColumn(index.column());
+    return ds && field >= 0 && isNumeric(ds->fieldInfo(field).type)
+           && m_grid->gridModel()->column(index.column()).pickList.isEmpty();
+}
+
+QWidget *NumberCellEditing::createEditor(QWidget *parent) const
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return edit;
+}
+
+void NumberCellEditing::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    if (!edit)
+        return;
+    const int field = m_grid->gridModel()->fieldIndexOfColumn(index.column());
+    const QString stored = editableNumber(index.data(Qt::EditRole), m_grid->dataset()->fieldInfo(field));
+    edit->setProperty(initialTextProperty, stored);
+    if (m_refusedAt.isValid() && m_refusedAt == index) {
+        edit->setText(m_refusedText);
+        m_refusedAt = QPersistentModelIndex();
+        m_refusedText.clear();
+        return;
+    }
+    edit->setText(stored);
+}
+
+void NumberCellEditing::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    if (!edit)
+        return;
+    const QString text = edit->text();
+    // Opening a cell and leaving it as it was changes nothing (and starts no edit).
+    if (text == edit->property(initialTextProperty).toString())
+        return;
+    // The dataset reads the text with the program's reader and refuses it in Spanish (the
+    // model shows the refusal); the cell opens again with what was typed.
+    if (model->setData(index, text, Qt::EditRole))
+        return;
+    m_refusedAt = QPersistentModelIndex(index);
+    m_refusedText = text;
+    TcustomDBGrid7 *grid = m_grid;
+    const QPersistentModelIndex at(index);
+    QTimer::singleShot(0, grid, [grid, at] {
+        if (!at.isValid() || grid->isEditingCell())
+            return;
+        grid->setCurrentIndex(at);
+        grid->edit(at);
+    });
+}
+
+GridDelegate::GridDelegate(TcustomDBGrid7 *grid) : QStyledItemDelegate(grid), m_grid(grid), m_numbers(grid) {}
 
 void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -80,6 +168,8 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
 QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                    const QModelIndex &index) const
 {
+    if (m_numbers.handles(index))
+        return m_numbers.createEditor(parent);
     const GridColumn &column = m_grid->gridModel()->column(index.column());
     if (column.pickList.isEmpty())
         return QStyledItemDelegate::createEditor(parent, option, index);
@@ -96,6 +186,10 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
         box->setEditText(index.data(Qt::EditRole).toString());
         return;
     }
+    if (m_numbers.handles(index)) {
+        m_numbers.setEditorData(editor, index);
+        return;
+    }
     prepareDateEditor(editor, index.data(Qt::EditRole));
     QStyledItemDelegate::setEditorData(editor, index);
 }
@@ -104,6 +198,10 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
 {
     if (auto *box = qobject_cast<QComboBox *>(editor)) {
         model->setData(index, box->currentText(), Qt::EditRole);
+        return;
+    }
+    if (m_numbers.handles(index)) {
+        m_numbers.setModelData(editor, model, index);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QHeaderView>
+#include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
 class TcustomDBGrid7;
@@ -31,6 +32,25 @@ void paintCell(QPainter *painter, QStyleOptionViewItem opt, const CellColors &co
 // a DATETIME column) shows as a date. Other editors are left as they are.
 void prepareDateEditor(QWidget *editor, const QVariant &value);
 
+// Number cells are typed as text and read by the program's one reader (through the dataset's
+// field), as the record windows' boxes are: a spin box would silently drop what it does not take
+// ("5,8OO" saved as 58). A refused text is shown with the refusal and stays in the cell to be
+// corrected; Esc abandons it. Used by every delegate of the grid.
+class NumberCellEditing {
+public:
+    explicit NumberCellEditing(TcustomDBGrid7 *grid) : m_grid(grid) {}
+    // The cell shows a number field and has no pick list.
+    bool handles(const QModelIndex &index) const;
+    QWidget *createEditor(QWidget *parent) const;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const;
+
+private:
+    TcustomDBGrid7 *m_grid;
+    mutable QPersistentModelIndex m_refusedAt;   // the cell whose typed text was refused
+    mutable QString m_refusedText;
+};
+
 // Paints the cells of the grid with the colours above.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -44,6 +64,7 @@ public:
 
 private:
     TcustomDBGrid7 *m_grid;
+    NumberCellEditing m_numbers;
 };
 
 // The indicator column at the left: 18 wide, a small triangle on the current record.

@@ -7,7 +7,7 @@
 #include <QPainter>
 
 SelectionGridColors::SelectionGridColors(TcustomDBGrid7 *grid, Rule rule)
-    : QStyledItemDelegate(grid), m_grid(grid), m_rule(std::move(rule))
+    : QStyledItemDelegate(grid), m_grid(grid), m_rule(std::move(rule)), m_numbers(grid)
 {
 }
 
@@ -31,8 +31,29 @@ void SelectionGridColors::paint(QPainter *painter, const QStyleOptionViewItem &o
     paintCell(painter, opt, colorsOf(index.row(), index.column()));
 }
 
+QWidget *SelectionGridColors::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                          const QModelIndex &index) const
+{
+    if (m_numbers.handles(index))
+        return m_numbers.createEditor(parent);
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+void SelectionGridColors::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (m_numbers.handles(index)) {
+        m_numbers.setModelData(editor, model, index);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
 void SelectionGridColors::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
+    if (m_numbers.handles(index)) {
+        m_numbers.setEditorData(editor, index);
+        return;
+    }
     prepareDateEditor(editor, index.data(Qt::EditRole));
     QStyledItemDelegate::setEditorData(editor, index);
 }

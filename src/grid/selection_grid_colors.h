@@ -25,8 +25,11 @@ public:
     CellColors colorsOf(int row, int column) const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    // Dates are edited in full (prepareDateEditor).
+    // Dates are edited in full (prepareDateEditor); numbers as text read by the program's
+    // reader (NumberCellEditing).
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
     static QColor currentBackground() { return QColor(0, 0, 128); }   // navy
 
@@ -40,4 +43,5 @@ private:
     Rule m_rule;
     CellColors m_current{currentBackground(), Qt::white};
     bool m_markSelected = false;
+    NumberCellEditing m_numbers;
 };

@@ -108,6 +108,61 @@ private slots:
         QCOMPARE(m_grid->model()->rowCount(), ids.size());
     }
 
+    // Whatever case option the query has, the bar finds "José" from "jose"; a grid that asks
+    // for it finds the text inside the value too.
+    void filtersIgnoreCaseAndAccents_data()
+    {
+        QTest::addColumn<bool>("contains");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("start, no accent") << false << "jose" << QList<int>{1};
+        QTest::newRow("start, capitals") << false << "MARIA" << QList<int>{2};
+        QTest::newRow("inside, not asked") << false << "perez" << QList<int>{};
+        QTest::newRow("inside") << true << "perez" << QList<int>{1};
+        QTest::newRow("inside and at the start") << true << "jose" << QList<int>{1, 2};
+        QTest::newRow("list") << false << "JOSE PEREZ;ana" << QList<int>{1};
+    }
+    void filtersIgnoreCaseAndAccents()
+    {
+        QFETCH(bool, contains);
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, ids);
+        Dataset ds(GridTest::db(), QStringLiteral("SELECT 1 AS id, 'José Pérez' AS nombres UNION ALL SELECT 2, 'María José'"
+                                                  " UNION ALL SELECT 3, 'Ana Lopez'"));
+        ds.open();
+        tDBGrid7 grid;
+        grid.setShowFilter(true);
+        grid.setTextFilterContains(contains);
+        grid.setDataset(&ds);
+        grid.addColumn(QStringLiteral("id"), QStringLiteral("Código"), 60);
+        grid.addColumn(QStringLiteral("nombres"), QStringLiteral("Nombre"), 180);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QTest::keyClicks(grid.filterEdit(1), typed);
+        QCOMPARE(visibleIds(ds), ids);
+    }
+
+    // The payroll lines grid's way: rows selected with Ctrl are drawn marked, colour scheme or not.
+    void selectedRowsShowMarked()
+    {
+        m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        QCOMPARE(m_grid->Formato(), ftNONE);
+        m_ds->moveTo(0);
+        m_grid->selectionModel()->select(m_grid->model()->index(2, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_grid->selectionModel()->select(m_grid->model()->index(4, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        const QImage shot = m_grid->viewport()->grab().toImage();
+        auto colourAt = [&](int row) {
+            const QRect cell = m_grid->visualRect(m_grid->model()->index(row, colNombres));
+            return QColor(shot.pixel(cell.right() - 3, cell.center().y()));
+        };
+        QCOMPARE(colourAt(2), m_grid->colorSlots().FondoFila);
+        QCOMPARE(colourAt(4), m_grid->colorSlots().FondoFila);
+        QCOMPARE(colourAt(3), QColor(Qt::white));
+    }
+
     void twoBoxesCombineWithAnd()
     {
         GridTest::typeInto(m_grid->filterEdit(colNombres), "*o");

@@ -171,9 +171,16 @@ private slots:
         const QColor colBack(Qt::yellow), colText(Qt::blue);
         QCOMPARE(cellColors(ftNONE, s, {2}, colBack, colText).background, colBack);
         QCOMPARE(cellColors(ftNONE, s, {3, true}, colBack, colText).background, QColor(187, 187, 187));
+        // With several rows selectable the current row is not greyed, and every selected row
+        // shows as marked: the multi-row commands act on what the clerk sees.
         CellState multi{3, true};
         multi.multiSelect = true;
         QCOMPARE(cellColors(ftNONE, s, multi, colBack, colText).background, colBack);
+        multi.selected = true;
+        QCOMPARE(cellColors(ftNONE, s, multi, colBack, colText).background, QColor(Qt::green));
+        QCOMPARE(cellColors(ftNONE, s, multi, colBack, colText).text, QColor(Qt::white));
+        multi.currentRow = false;
+        QCOMPARE(cellColors(ftNONE, s, multi, colBack, colText).background, QColor(Qt::green));
         QCOMPARE(formatoFromNumber(7), ftNONE);
     }
 };

@@ -254,7 +254,10 @@ private slots:
         QTest::newRow("under a thousand") << "CAST(999.99 AS DECIMAL(12,2))" << "999.99";
         QTest::newRow("four decimals") << "CAST(4002.2812 AS DECIMAL(14,4))" << "4,002.2812";
         QTest::newRow("no decimals") << "CAST(25000 AS DECIMAL(10,0))" << "25,000";
-        QTest::newRow("double") << "CAST(1234.5 AS DOUBLE)" << "1,234.5";
+        // A plain floating column (the employee's pay) still shows cents; finer decimals show.
+        QTest::newRow("double") << "CAST(1234.5 AS DOUBLE)" << "1,234.50";
+        QTest::newRow("double, whole") << "CAST(5250 AS DOUBLE)" << "5,250.00";
+        QTest::newRow("double, finer than cents") << "CAST(5.255 AS DOUBLE)" << "5.255";
         QTest::newRow("whole number, a code") << "12345" << "12345";
         QTest::newRow("text of digits") << "'1234567'" << "1234567";
         QTest::newRow("null") << "CAST(NULL AS DECIMAL(12,2))" << "";
