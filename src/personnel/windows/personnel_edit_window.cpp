@@ -247,6 +247,8 @@ Tfperedit1::Tfperedit1(QWidget *parent) : Tamdibarra(parent)
         GridColumn c;
         c.fieldName = QLatin1String(field);
         c.title = QString::fromUtf8(title);
+        // Refusals name the column as the clerk reads it ("Sueldo", not Sueldos).
+        qpers.setFieldCaption(c.fieldName, c.title);
         c.width = width;
         c.color = color;
         c.fontColor = fontColor;
@@ -293,7 +295,7 @@ Tfperedit1::Tfperedit1(QWidget *parent) : Tamdibarra(parent)
     m_linesGrid->setDataset(&qlineas);
     qlineas.setDisplayFormat(QStringLiteral("onet"), QStringLiteral("###,###,##0.00"));
     m_linesGrid->addColumn(QStringLiteral("IDPLA"), QStringLiteral("Código"), 44);
-    m_linesGrid->addColumn(QStringLiteral("Anio"), QStringLiteral("Anio"), 38);
+    m_linesGrid->addColumn(QStringLiteral("Anio"), QStringLiteral("Año"), 38);
     m_linesGrid->addColumn(QStringLiteral("Mes"), QStringLiteral("Mes"), 30);
     m_linesGrid->addColumn(QStringLiteral("CODCATEGORIA"), QStringLiteral("Tipo"), 62);
     m_linesGrid->addColumn(QStringLiteral("FECHA"), QStringLiteral("Fecha"), 66);
