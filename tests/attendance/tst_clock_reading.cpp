@@ -23,6 +23,9 @@ private slots:
     void linesAndBlanks();
     void readingKeepsTheUsersFileAndCopiesTheText();
     void windows1252FileIsDecoded();
+    void utf16FilesAreDecoded_data();
+    void utf16FilesAreDecoded();
+    void binaryFileIsRefused();
     void unreadableFileIsRefused();
     void settingsRoundTrip();
     void settingsFileWithMissingAndBadValues();
@@ -170,6 +173,53 @@ void TestClockReading::windows1252FileIsDecoded()
     const ClockSheet sheet = ClockFile::read(path);
     QCOMPARE(sheet.header.value(1), QStringLiteral("Código"));
     QCOMPARE(sheet.cell(0, 0), QStringLiteral("RECEPCIÓN"));
+}
+
+// "Unicode" exports of Windows clock programs: UTF-16, with or without a byte-order mark.
+void TestClockReading::utf16FilesAreDecoded_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString text = QStringLiteral("Reloj,Código\r\nRECEPCIÓN,101\r\n");
+    auto encoded = [&text](QStringConverter::Encoding encoding, bool mark) {
+        QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder(text));
+    };
+    QTest::newRow("little-endian with mark") << encoded(QStringConverter::Utf16LE, true);
+    QTest::newRow("little-endian without mark") << encoded(QStringConverter::Utf16LE, false);
+    QTest::newRow("big-endian with mark") << encoded(QStringConverter::Utf16BE, true);
+    QTest::newRow("big-endian without mark") << encoded(QStringConverter::Utf16BE, false);
+}
+
+void TestClockReading::utf16FilesAreDecoded()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unicode.csv"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const ClockSheet sheet = ClockFile::read(path);
+    QCOMPARE(sheet.header, QStringList({QStringLiteral("Reloj"), QStringLiteral("Código")}));
+    QCOMPARE(sheet.rows, QList<QStringList>({{QStringLiteral("RECEPCIÓN"), QStringLiteral("101")}}));
+}
+
+void TestClockReading::binaryFileIsRefused()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("foto.csv"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20));
+    }
+    try {
+        ClockFile::read(path);
+        QFAIL("a binary file was read");
+    } catch (const UserError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("no es un archivo de texto: contiene caracteres nulos")), qPrintable(e.message()));
+    }
 }
 
 void TestClockReading::unreadableFileIsRefused()

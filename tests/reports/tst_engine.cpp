@@ -192,7 +192,7 @@ void TestEngine::badTemplatesAreRefusedWithFileAndLine_data()
     QTest::newRow("unknown object") << head + QStringLiteral("<detail height=\"10\">\n<boton/></detail></report>") << 3
                                     << QStringLiteral("objeto <boton> desconocido");
     QTest::newRow("broken xml") << head + QStringLiteral("<detail height=\"10\">\n<text>sin cerrar</detail></report>") << 3
-                                << QStringLiteral("XML incorrecto");
+                                << QStringLiteral("XML incorrecto (incompleto o mal formado).");
     QTest::newRow("no detail") << head + QStringLiteral("</report>") << 2 << QStringLiteral("no tiene banda <detail>");
     // Hostile templates: refused at load, before the stack or the printer's time runs out.
     const QString field = head + QStringLiteral("<detail height=\"10\">\n<field expr=\"%1\"/></detail></report>");

@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <optional>
+
 QString ClockSheet::cell(int row, int column) const
 {
     const QStringList &fields = rows.at(row);
@@ -36,8 +38,35 @@ namespace {
 // Exports of a whole year stay far below this; anything larger is not a clock file.
 constexpr qint64 largestFile = qint64(512) * 1024 * 1024;
 
+// Some clock programs export UTF-16 (Windows' "Unicode"), with or without a byte-order mark: read
+// as UTF-8, every second byte would be a NUL.
+std::optional<QStringConverter::Encoding> utf16Of(const QByteArray &bytes)
+{
+    if (const auto marked = QStringConverter::encodingForData(bytes);
+        marked && (*marked == QStringConverter::Utf16LE || *marked == QStringConverter::Utf16BE))
+        return marked;
+    const qsizetype sample = std::min<qsizetype>(bytes.size() & ~qsizetype(1), 512);
+    if (sample < 2)
+        return std::nullopt;
+    int evenZeros = 0, oddZeros = 0;
+    for (qsizetype i = 0; i < sample; i += 2) {
+        evenZeros += bytes[i] == '\0';
+        oddZeros += bytes[i + 1] == '\0';
+    }
+    const int pairs = int(sample / 2);
+    if (oddZeros * 10 >= pairs * 9 && evenZeros == 0)
+        return QStringConverter::Utf16LE;
+    if (evenZeros * 10 >= pairs * 9 && oddZeros == 0)
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
 QString decode(const QByteArray &bytes)
 {
+    if (const auto utf16 = utf16Of(bytes)) {
+        QStringDecoder decoder(*utf16);
+        return decoder(bytes);
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (!utf8.hasError())
@@ -107,7 +136,12 @@ ClockSheet read(const QString &path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw UserError(unreadableFileText(path));
-    ClockSheet sheet = parse(normalise(decode(bytes)));
+    const QString text = decode(bytes);
+    // A NUL left after decoding: a binary file, not an export; read on, it would cut every text.
+    if (text.contains(QChar(u'\0')))
+        throw UserError(QStringLiteral("El archivo %1 no es un archivo de texto: contiene caracteres nulos (¿es un archivo "
+                                       "binario o de otra codificación?).").arg(QDir::toNativeSeparators(path)));
+    ClockSheet sheet = parse(normalise(text));
     sheet.sourcePath = path;
     return sheet;
 }

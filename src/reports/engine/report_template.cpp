@@ -46,19 +46,20 @@ public:
             fail(QStringLiteral("se esperaba <report>, no <%1>").arg(m_xml.name().toString()));
         readReport();
         if (m_xml.hasError())
-            fail(QStringLiteral("XML incorrecto: %1").arg(m_xml.errorString()));
+            fail(QStringLiteral("XML incorrecto (incompleto o mal formado)"), -1, m_xml.errorString());
         if (m_t.detail() < 0)
             fail(QStringLiteral("la plantilla no tiene banda <detail>"));
         return std::move(m_t);
     }
 
 private:
-    [[noreturn]] void fail(const QString &why, qint64 line = -1) const
+    [[noreturn]] void fail(const QString &why, qint64 line = -1, const QString &details = QString()) const
     {
         throw UserError(QStringLiteral("Plantilla %1, línea %2: %3.")
                             .arg(QDir::toNativeSeparators(m_path))
                             .arg(line < 0 ? m_xml.lineNumber() : line)
-                            .arg(why));
+                            .arg(why),
+                        details);
     }
 
     // An attribute the loader does not know is a typing error that would otherwise be ignored.
