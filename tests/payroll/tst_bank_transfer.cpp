@@ -118,6 +118,10 @@ void TestBankTransfer::employeesWithoutAccount()
     QVERIFY(!QFile::exists(path));
     QCOMPARE(reference, 0);
 
+    // Nor a file without the account to debit: the bank rejects it whole.
+    QCOMPARE(refusalOf([&] { writeBankTransferFile(p, QStringLiteral(" "), QDate(2026, 12, 1), path, &reference, true); }),
+             PayrollTexts::noDebitAccount);
+    QVERIFY(!QFile::exists(path));
     QCOMPARE(writeBankTransferFile(p, QStringLiteral("9"), QDate(2026, 12, 1), path, &reference, true), 1);
     QCOMPARE(reference, 1);
     QFile file(path);

@@ -898,19 +898,24 @@ void TestPayrollWindow::bankFileAsksAboutEmployeesWithoutAccount()
     QCOMPARE(m_messages->shown.first().buttons, QMessageBox::Ok | QMessageBox::Cancel);
     QVERIFY(!QFile::exists(path));
 
-    // OK: the file holds everyone else.
+    // OK: the file holds everyone else. The account to debit must be given first.
     m_messages->shown.clear();
-    onModal([](QWidget *modal) {
+    bool stayed = false;
+    onModal([this, &stayed](QWidget *modal) {
         auto *dialog = qobject_cast<Tfconfigtransferencia *>(modal);
         QVERIFY(dialog);
+        QTest::mouseClick(dialog->btnAceptar, Qt::LeftButton);
+        stayed = dialog->isVisible();
+        QCOMPARE(m_messages->texts().value(1), PayrollTexts::noDebitAccount);
         QTest::keyClicks(dialog->accountBox(), QStringLiteral("1"));
         QTest::mouseClick(dialog->btnAceptar, Qt::LeftButton);
     });
     w->lineAction(QStringLiteral("Exportar a excel"))->trigger();
+    QVERIFY(stayed);
     QVERIFY(q.exec(QStringLiteral("UPDATE pers SET NoCuenta = %1 WHERE CODEMP = %2")
                        .arg(account.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(account))
                        .arg(codemp)));
-    QCOMPARE(m_messages->shown.size(), 1);
+    QCOMPARE(m_messages->shown.size(), 2);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(file.readAll());

@@ -114,6 +114,9 @@ QStringList withoutAccount(const QList<BankTransferRow> &rows)
 int writeBankTransferFile(PayrollData &p, const QString &debitAccount, const QDate &payDate, const QString &path,
                           int *reference, bool leaveOutWithoutAccount)
 {
+    // The bank takes the money from this account: a file without it is rejected whole.
+    if (debitAccount.trimmed().isEmpty())
+        throw UserError(PayrollTexts::noDebitAccount);
     QList<BankTransferRow> rows = bankTransferRows(p);
     // A transfer to no account is rejected by the bank or, worse, lost: never written silently.
     if (const QStringList missing = withoutAccount(rows); !missing.isEmpty()) {

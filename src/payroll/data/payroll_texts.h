@@ -44,6 +44,7 @@ inline const QString regularGenerationOnBonus = QStringLiteral(
 inline const QString withoutAccountQuestion = QStringLiteral(
     "Estos empleados no tienen cuenta bancaria y no se incluirán en el archivo de transferencia:\n%1\n"
     "¿Desea generar el archivo sin ellos?");
+inline const QString noDebitAccount = QStringLiteral("Indique la cuenta a debitar ...");
 inline const QString withoutAccountRefusal =
     QStringLiteral("Estos empleados no tienen cuenta bancaria:\n%1");
 inline const QString waitLabel = QStringLiteral("Espere por favor");

@@ -1,5 +1,9 @@
 #include "payroll/windows/bank_transfer_dialog.h"
 
+#include "controls/messages.h"
+#include "payroll/data/payroll_texts.h"
+#include "store/user_error.h"
+
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -28,6 +32,21 @@ QString Tfconfigtransferencia::debitAccount() const
 QDate Tfconfigtransferencia::payDate() const
 {
     return m_date->date();
+}
+
+void Tfconfigtransferencia::accept()
+{
+    const bool given = Messages::guard(
+        [this] {
+            if (m_account->text().trimmed().isEmpty())
+                throw UserError(PayrollTexts::noDebitAccount);
+        },
+        this);
+    if (!given) {
+        m_account->setFocus();
+        return;
+    }
+    Tadibtns::accept();
 }
 
 void Tfconfigtransferencia::showEvent(QShowEvent *event)

@@ -18,6 +18,9 @@ public:
     QLineEdit *accountBox() const { return m_account; }
     QDateEdit *dateBox() const { return m_date; }
 
+    // Refuses an empty "Cuenta a Debitar" and stays open on it.
+    void accept() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
