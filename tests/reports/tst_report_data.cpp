@@ -153,8 +153,9 @@ void TestReportData::receiptsBetweenTwoLines()
     QCOMPARE(q.recordCount(), 1);
     QCOMPARE(q.value(QStringLiteral("DETPLAID")).toInt(), zapata);
     QCOMPARE(q.value(QStringLiteral("cFecha")).toString(), QStringLiteral("Marzo-2024"));
-    // The receipt's worker quota is not rounded; its employer quota is the stored one alone.
-    QCOMPARE(q.value(QStringLiteral("cLab")).toDouble(), 96.605);
+    // The receipt's worker quota is the stored quota plus its adjustment in cents, as every
+    // document shows it (96.6 + 0.005, halves to even); its employer quota is the stored one alone.
+    QCOMPARE(q.value(QStringLiteral("cLab")).toDouble(), 96.60);
     QCOMPARE(q.value(QStringLiteral("cPat")).toDouble(), 0.0);
     QVERIFY(q.value(QStringLiteral("oDev")).isNull());
     QCOMPARE(q.value(QStringLiteral("NT")).toString(), q.value(QStringLiteral("PNOTA")).toString());

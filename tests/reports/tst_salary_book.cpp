@@ -31,8 +31,8 @@ private slots:
     void numberingWrapsAfterTheLinesPerPage();
     void numberingLeavesOtherYearsAndWorkers();
     void numberingRefusesAWorkerWithoutLines();
-    void ageCountsWhole365DayPeriods_data();
-    void ageCountsWhole365DayPeriods();
+    void ageCountsWholeYears_data();
+    void ageCountsWholeYears();
     void headerKeepsTheIdentityText();
     void contentLineWithoutBasePeriod();
     void printsRefuseWithoutLines_data();
@@ -109,10 +109,12 @@ void TestSalaryBook::initTestCase()
                          {QStringLiteral("iBase"), 3000.0},  {QStringLiteral("PerBase"), 30.0},
                          {QStringLiteral("PerTrab"), 15.0},  {QStringLiteral("iBonifi"), 250.0},
                          {QStringLiteral("oLab"), 72.45},    {QStringLiteral("aLab"), 0.01},
+                         {QStringLiteral("Deducido"), 72.46}, {QStringLiteral("onet"), 1677.54},
                          {QStringLiteral("Transferencia"), QStringLiteral("T-%1").arg(month)}};
         if (month == 2) {
             line[QStringLiteral("PerBase")] = 0.0;
             line[QStringLiteral("iVacaciones")] = 100.0;
+            line[QStringLiteral("onet")] = 277.54;
         }
         m_shortLine[month] = c.addPayrollLine(line);
     }
@@ -297,24 +299,23 @@ void TestSalaryBook::numberingRefusesAWorkerWithoutLines()
     QCOMPARE(lines(m_none, 2024).value(0).second, 99);
 }
 
-void TestSalaryBook::ageCountsWhole365DayPeriods_data()
+void TestSalaryBook::ageCountsWholeYears_data()
 {
-    QTest::addColumn<int>("daysOld");
+    QTest::addColumn<QVariant>("birth");
     QTest::addColumn<QVariant>("age");
     const QDate today = QDate::currentDate();
-    QTest::newRow("exactly 30 periods") << 30 * 365 << QVariant(30);
-    QTest::newRow("one day short") << 30 * 365 - 1 << QVariant(29);
-    // The leap days count: five days before the 30th birthday is already 30 periods.
-    QTest::newRow("before the calendar birthday") << int(today.addYears(-30).addDays(5).daysTo(today)) << QVariant(30);
-    QTest::newRow("born today") << 0 << QVariant(0);
-    QTest::newRow("no birth date") << -1 << QVariant();
+    QTest::newRow("30th birthday today") << QVariant(today.addYears(-30)) << QVariant(30);
+    // Seven leap days make these more than 30 times 365 days: still 29 until the birthday.
+    QTest::newRow("30th birthday tomorrow") << QVariant(today.addYears(-30).addDays(1)) << QVariant(29);
+    QTest::newRow("30th birthday in five days") << QVariant(today.addYears(-30).addDays(5)) << QVariant(29);
+    QTest::newRow("born yesterday") << QVariant(today.addDays(-1)) << QVariant(0);
+    QTest::newRow("no birth date") << QVariant(QMetaType::fromType<QDate>()) << QVariant();
 }
 
-void TestSalaryBook::ageCountsWhole365DayPeriods()
+void TestSalaryBook::ageCountsWholeYears()
 {
-    QFETCH(int, daysOld);
+    QFETCH(QVariant, birth);
     QFETCH(QVariant, age);
-    const QVariant birth = daysOld < 0 ? QVariant(QMetaType::fromType<QDate>()) : QVariant(QDate::currentDate().addDays(-daysOld));
     const int who = m_company->addEmployee({{QStringLiteral("fechaNacimiento"), birth}});
     m_dr1->qlsenc.close();
     m_dr1->qlsenc.setParam(QStringLiteral("codemp"), who);

@@ -22,6 +22,19 @@ double value(Money4 m)
     return double(m.value());
 }
 
+// A quota as every document shows it: the stored quota plus its rounding adjustment, in cents.
+double shownQuota(Dataset &ds, const char *quota, const char *adjustment)
+{
+    return R2(money(ds, quota) + money(ds, adjustment));
+}
+
+// The employer's quotas as shown, and their total as the sum of the three shown.
+double shownEmployerTotal(Dataset &ds)
+{
+    return R2(static_cast<long double>(shownQuota(ds, "Igss", "aPat")) + shownQuota(ds, "Irtra", "aIrtra")
+              + shownQuota(ds, "Intecap", "aIntecap"));
+}
+
 void declare(Dataset &ds, const QStringList &money, const QStringList &texts = {})
 {
     for (const QString &name : money)
@@ -51,7 +64,7 @@ void Tdr1::setupCalcFields()
             d.setValue(QStringLiteral("cOrdi"), value(ordi));
             d.setValue(QStringLiteral("cExtra"), value(extra));
             d.setValue(QStringLiteral("cBruto"), value(ordi + extra));
-            d.setValue(QStringLiteral("cLab"), R2(money(d, "oLab") + money(d, "aLab")));
+            d.setValue(QStringLiteral("cLab"), shownQuota(d, "oLab", "aLab"));
             d.setValue(QStringLiteral("cPat"), value(money(d, "oPat") + money(d, "aPat")));
             d.setValue(QStringLiteral("cOtrosDesc"), value(money(d, "eDescCol") + money(d, "eDescLey") + money(d, "eDescCamp")));
             d.setValue(QStringLiteral("dev"), value(money(d, "Devengado")));
@@ -60,8 +73,7 @@ void Tdr1::setupCalcFields()
             const QDate date = d.field(QStringLiteral("pFecha")).asDate();
             d.setValue(QStringLiteral("cMes"), monthName(date.month()).toUpper());
             d.setValue(QStringLiteral("cAnio"), date.isValid() ? QString::number(date.year()) : QString());
-            d.setValue(QStringLiteral("cPatronal"), value(money(d, "Igss") + money(d, "Irtra") + money(d, "Intecap")
-                                                          + money(d, "aPat") + money(d, "aIrtra") + money(d, "aIntecap")));
+            d.setValue(QStringLiteral("cPatronal"), shownEmployerTotal(d));
             // The daily salary only when every term is there: never a division by zero.
             const double base = d.field(QStringLiteral("iBase")).asDouble();
             const double perBase = d.field(QStringLiteral("PerBase")).asDouble();
@@ -80,7 +92,7 @@ void Tdr1::setupCalcFields()
         d.setValue(QStringLiteral("cOrdi"), value(ordi));
         d.setValue(QStringLiteral("cExtra"), value(extra));
         d.setValue(QStringLiteral("cBruto"), value(ordi + extra));
-        d.setValue(QStringLiteral("cLab"), value(money(d, "oLab") + money(d, "aLab")));
+        d.setValue(QStringLiteral("cLab"), shownQuota(d, "oLab", "aLab"));
         d.setValue(QStringLiteral("cPat"), value(money(d, "oPat")));
         d.setValue(QStringLiteral("cOtrosDesc"), value(money(d, "eDescCol") + money(d, "eDescLey") + money(d, "eDescCamp")));
         d.setValue(QStringLiteral("cFecha"), monthName(d.field(QStringLiteral("Mes")).asInt()) + QLatin1Char('-')

@@ -149,7 +149,7 @@ QString bonoBaseSql()
 const QString kBookHeader = QStringLiteral(
     "pers.DEPTO AS DEPTOID, pers.CODEMP, pers.nombres AS Nom, pts.Puesto, pers.CedulaVecindad, pers.NumeroIGSS,"
     " pers.FechaIngreso, pers.FechaFin, pers.Laborando, pers.Nacionalidad, pers.Genero, pers.fechaNacimiento,"
-    " pers.Profesion, DATEDIFF(CURDATE(), pers.fechaNacimiento) DIV 365 AS Edad");
+    " pers.Profesion, TIMESTAMPDIFF(YEAR, pers.fechaNacimiento, CURDATE()) AS Edad");
 
 } // namespace
 
@@ -168,10 +168,11 @@ void Tdr1::setupQueries()
                     + QStringLiteral(", d.DETPLAID, ") + columns(QStringLiteral("d"), kSheetLine.mid(0, 14))
                     + QStringLiteral(", d.Nota, d.Nota AS dNota, d.oBruto, d.aLab, d.aPat, d.aIrtra, d.aIntecap, d.oOrdi,"
                                      " d.oExtra, d.oLab, d.oPat, d.onet, d.Igss, d.Irtra, d.Intecap, d.Linea, d.Transferencia,"
+                                     " d.Devengado, d.Deducido,"
                                      " pers.CODEMP, pers.nombres, pers.nombres AS Nom, pts.Puesto, pers.DEPTO AS DEPTOID,"
                                      " pers.CedulaVecindad, pers.NumeroIGSS, pers.FechaIngreso, pers.FechaFin, pers.Laborando,"
                                      " pers.Nacionalidad, pers.Genero, pers.fechaNacimiento, pers.Profesion,"
-                                     " DATEDIFF(CURDATE(), pers.fechaNacimiento) DIV 365 AS Edad"
+                                     " TIMESTAMPDIFF(YEAR, pers.fechaNacimiento, CURDATE()) AS Edad"
                                      " FROM detpla d JOIN pla ON pla.IDPLA = d.PLAID JOIN pers ON pers.CODEMP = d.PERSONAL"
                                      " LEFT JOIN pts ON pts.PTOID = pers.PUESTO"
                                      " WHERE d.PERSONAL = :codemp AND pla.Anio = :anio AND d.DETPLAID BETWEEN :primero AND :ultimo"

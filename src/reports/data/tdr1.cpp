@@ -1,5 +1,6 @@
 #include "reports/data/tdr1.h"
 
+#include "payroll/calc/money4.h"
 #include "store/datos1.h"
 #include "store/user_error.h"
 
@@ -46,6 +47,11 @@ Tdr1::Tdr1(TDatos1 &datos, ReportTexts texts, QObject *parent)
     }
     rpt.addFunction(QStringLiteral("letras"), [this](const QVariantList &args) -> QVariant {
         return m_texts.amountInWords ? m_texts.amountInWords(reportNumber(args.value(0))) : QString();
+    });
+    // An amount to cents, halves to even, as the payroll stores its results: the templates show
+    // a quota plus its adjustment this way, so each row's figures add up to the row's totals.
+    rpt.addFunction(QStringLiteral("centavos"), [](const QVariantList &args) -> QVariant {
+        return PayrollCalc::R2(PayrollCalc::R4(reportNumber(args.value(0))));
     });
     rpt.addFunction(QStringLiteral("mes"), [this](const QVariantList &args) -> QVariant {
         return monthName(int(reportNumber(args.value(0))));

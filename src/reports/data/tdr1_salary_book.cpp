@@ -1,6 +1,7 @@
 // The legal salary book: the calculated columns of its header and line queries, and its print
 // routines. The book shows the earnings worked out from each line's base data, not the stored
-// results; only the contributions come from the line as stored.
+// results; the quotas, total deductions and net come from the line as stored, as on the
+// receipt and the sheets.
 #include "reports/data/tdr1.h"
 
 #include "payroll/calc/money4.h"
@@ -9,6 +10,7 @@
 #include "store/user_error.h"
 
 using PayrollCalc::Money4;
+using PayrollCalc::R2;
 using PayrollCalc::R4;
 
 namespace {
@@ -65,22 +67,24 @@ void Tdr1::setupSalaryBook()
         const double extra = SalaryBook::overtimePay(number(d, "iBase"), number(d, "DiasBase"), number(d, "HorasBase"),
                                                      number(d, "ExtrasBase"), number(d, "HorasExtras"));
         const Money4 cordi = R4(ordi.toDouble()), cextra = R4(extra);
-        const Money4 clab = money(d, "oLab") + money(d, "aLab");
+        // The quotas, total deductions and net as the receipt and the sheets show them: the
+        // stored quota plus its adjustment in cents, the stored Deducido and onet.
+        const double clab = R2(money(d, "oLab") + money(d, "aLab"));
+        const double employer = R2(static_cast<long double>(R2(money(d, "Igss") + money(d, "aPat")))
+                                   + R2(money(d, "Irtra") + money(d, "aIrtra"))
+                                   + R2(money(d, "Intecap") + money(d, "aIntecap")));
         const Money4 otherDeductions = money(d, "eDescLey") + money(d, "eDescCol") + money(d, "eDescCamp");
         const Money4 earned = cordi + cextra + money(d, "iBonifi") + money(d, "iBono14") + money(d, "iVacaciones")
                               + money(d, "iOtrosIng") + money(d, "iAguinaldo");
-        const Money4 deducted = otherDeductions + money(d, "eAnticipos") + money(d, "ePrestamos") + clab;
         d.setValue(QStringLiteral("cordi"), ordi);
         d.setValue(QStringLiteral("cextra"), extra);
         d.setValue(QStringLiteral("cbruto"), double((cordi + cextra).value()));
-        d.setValue(QStringLiteral("clab"), double(clab.value()));
-        d.setValue(QStringLiteral("cpatronal"), double((money(d, "Igss") + money(d, "Irtra") + money(d, "Intecap")
-                                                        + money(d, "aPat") + money(d, "aIrtra") + money(d, "aIntecap"))
-                                                           .value()));
+        d.setValue(QStringLiteral("clab"), clab);
+        d.setValue(QStringLiteral("cpatronal"), employer);
         d.setValue(QStringLiteral("cOtrosDesc"), double(otherDeductions.value()));
         d.setValue(QStringLiteral("dev"), double(earned.value()));
-        d.setValue(QStringLiteral("ded"), double(deducted.value()));
-        d.setValue(QStringLiteral("net"), double((earned - deducted).value()));
+        d.setValue(QStringLiteral("ded"), double(money(d, "Deducido").value()));
+        d.setValue(QStringLiteral("net"), double(money(d, "onet").value()));
         d.setValue(QStringLiteral("iAguiBono"), double((money(d, "iAguinaldo") + money(d, "iBono14")).value()));
         d.setValue(QStringLiteral("cmes"), monthName(d.field(QStringLiteral("pMes")).asInt()).toUpper());
         d.setValue(QStringLiteral("coperado"), d.field(QStringLiteral("Operado")).asInt() == 1 ? QStringLiteral("Sí") : QStringLiteral("No"));

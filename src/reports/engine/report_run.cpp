@@ -238,37 +238,91 @@ void ReportRun::finishPage()
         drawBand(band, m_pageHeight - band.height, m_row, m_row, band.height);
 }
 
-QString ReportRun::objectText(const ReportObject &o, int firstRow, int lastRow) const
+namespace {
+
+bool isNumber(const QVariant &v)
 {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString ReportRun::objectText(const ReportObject &o, int firstRow, int lastRow, bool *holdsNumber) const
+{
+    bool number = false;
+    QString text;
     if (o.kind == ReportObject::Field) {
-        if (o.aggregate == ReportObject::Count)
-            return formatReportValue(lastRow - firstRow + 1, o.mask);
-        if (o.aggregate == ReportObject::Sum) {
+        if (o.aggregate == ReportObject::Count) {
+            number = true;
+            text = formatReportValue(lastRow - firstRow + 1, o.mask);
+        } else if (o.aggregate == ReportObject::Sum) {
             double sum = 0;
             for (int r = firstRow; r <= lastRow; ++r)
                 sum += reportNumber(evaluateAt(o.expression, r));
-            return formatReportValue(sum, o.mask);
+            number = true;
+            text = formatReportValue(sum, o.mask);
+        } else {
+            const QVariant v = evaluate(o.expression);
+            number = isNumber(v);
+            text = formatReportValue(v, o.mask);
         }
-        return formatReportValue(evaluate(o.expression), o.mask);
+    } else {
+        for (const ReportTextPart &p : o.parts) {
+            if (p.expression.isEmpty()) {
+                text += p.literal;
+                continue;
+            }
+            const QVariant v = evaluate(p.expression);
+            number = number || isNumber(v);
+            text += formatReportValue(v, p.mask);
+        }
     }
-    QString text;
-    for (const ReportTextPart &p : o.parts)
-        text += p.expression.isEmpty() ? p.literal : formatReportValue(evaluate(p.expression), p.mask);
+    if (holdsNumber)
+        *holdsNumber = number;
     return text;
 }
 
-// A one-line text cut with "…" where it would run into the next column. Measured only when
-// its length makes that possible: amounts and short texts are drawn as they are.
-QString ReportRun::fitted(const ReportObject &o, const QString &text, double width) const
+// A one-line text that would run into the next column. Words are cut with "…"; a text that
+// shows a number never is (a cut total reads as another amount): it is drawn smaller until it
+// fits whole. Measured only when its length makes that possible: short texts are drawn as
+// they are.
+ReportRun::Fit ReportRun::fitted(const ReportObject &o, const QString &text, double width, bool holdsNumber) const
 {
-    if (o.wordWrap || o.canGrow)
-        return text;
+    Fit fit{text, o.font};
+    if (o.wordWrap || o.canGrow || width <= 0)
+        return fit;
     auto it = m_averageCharWidth.constFind(&o);
     if (it == m_averageCharWidth.constEnd())
         it = m_averageCharWidth.insert(&o, QFontMetricsF(o.font, &m_device).averageCharWidth());
     if (text.size() * *it < width * 0.7)
-        return text;
-    return QFontMetricsF(o.font, &m_device).elidedText(text, Qt::ElideRight, width);
+        return fit;
+    const QFontMetricsF metrics(o.font, &m_device);
+    if (!holdsNumber) {
+        fit.text = metrics.elidedText(text, Qt::ElideRight, width);
+        return fit;
+    }
+    const double needed = metrics.horizontalAdvance(text);
+    if (needed <= width)
+        return fit;
+    // Glyph widths do not scale exactly with the size: step down until the text fits.
+    double size = o.font.pointSizeF() * width / needed;
+    for (int step = 0; step < 20; ++step) {
+        fit.font.setPointSizeF(size);
+        if (QFontMetricsF(fit.font, &m_device).horizontalAdvance(text) <= width)
+            break;
+        size *= 0.97;
+    }
+    return fit;
 }
 
 double ReportRun::neededHeight(const ReportObject &o, const QString &text) const
@@ -290,7 +344,8 @@ void ReportRun::drawBand(const ReportBand &band, double top, int firstRow, int l
         switch (o.kind) {
         case ReportObject::Text:
         case ReportObject::Field: {
-            const QString text = objectText(o, firstRow, lastRow);
+            bool holdsNumber = false;
+            const QString text = objectText(o, firstRow, lastRow, &holdsNumber);
             if (o.canGrow)
                 r.setHeight(qMax(r.height(), (height - o.rect.y()) * s));
             if (o.fill.isValid())
@@ -305,14 +360,14 @@ void ReportRun::drawBand(const ReportBand &band, double top, int firstRow, int l
                                              o.penWidth * s * 0.75, {}});
             if (text.isEmpty())
                 break;
-            p.setFont(o.font);
-            p.setPen(color);
             // A small inner margin keeps framed text off its frame.
             const QRectF inner = r.adjusted(2 * s, 0, -2 * s, 0);
-            const QString shown = fitted(o, text, inner.width());
-            p.drawText(inner, textFlags(o), shown);
+            const Fit shown = fitted(o, text, inner.width(), holdsNumber);
+            p.setFont(shown.font);
+            p.setPen(color);
+            p.drawText(inner, textFlags(o), shown.text);
             if (m_engine.recorder())
-                m_engine.recorder()->append({ReportEngine::DrawOp::Text, inner, textFlags(o), o.font, color, {}, 0, shown});
+                m_engine.recorder()->append({ReportEngine::DrawOp::Text, inner, textFlags(o), shown.font, color, {}, 0, shown.text});
             break;
         }
         case ReportObject::Line:

@@ -1,6 +1,7 @@
 #pragma once
 #include "reports/engine/report_engine.h"
 
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QVariant>
@@ -31,8 +32,13 @@ private:
     double bandHeight(const ReportBand &band);
     void emitBand(int band, int firstRow, int lastRow, bool isRepeat = false);
     void drawBand(const ReportBand &band, double top, int firstRow, int lastRow, double height);
-    QString objectText(const ReportObject &o, int firstRow, int lastRow) const;
-    QString fitted(const ReportObject &o, const QString &text, double width) const;
+    // `holdsNumber`, when given, tells whether the text shows a number (an amount, a total).
+    QString objectText(const ReportObject &o, int firstRow, int lastRow, bool *holdsNumber = nullptr) const;
+    struct Fit {
+        QString text;
+        QFont font;
+    };
+    Fit fitted(const ReportObject &o, const QString &text, double width, bool holdsNumber) const;
     double neededHeight(const ReportObject &o, const QString &text) const;
     void startPage();
     void finishPage();
