@@ -38,6 +38,33 @@ private slots:
         QCOMPARE_EXACT(computeQuotaCorrection(t).diflab, 0.0);
     }
 
+    // The quota of the total is R2(R4(total) × R4(rate)): the product goes to cents at once.
+    void quotaOfTheTotal_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("quota");
+        QTest::newRow("3000.30 at 4.83 %") << 3000.30 << 0.0483 << 144.91;       // 144.91449
+        // 48.314973: through 48.3150 it would be 48.32.
+        QTest::newRow("1000.31 at 4.83 %") << 1000.31 << 0.0483 << 48.31;
+        QTest::newRow("3000.30 at 10.67 %") << 3000.30 << 0.1067 << 320.13;      // 320.13201
+        QTest::newRow("10500 at 4.83 %") << 10500.0 << 0.0483 << 507.15;
+        QTest::newRow("no rate") << 3000.30 << 0.0 << 0.0;
+    }
+    void quotaOfTheTotal()
+    {
+        QFETCH(double, total);
+        QFETCH(double, rate);
+        QFETCH(double, quota);
+        QuotaTotals t;
+        t.sbruto = total;
+        t.porlab1 = t.porpat = t.porirtra = t.porintecap = rate;
+        const QuotaCorrection c = computeQuotaCorrection(t);
+        QCOMPARE_EXACT(c.sdlab, quota);
+        QCOMPARE_EXACT(c.sdintecap, quota);
+        QCOMPARE_EXACT(c.diflab, quota);
+    }
+
     void rateCutToFourDecimals()
     {
         // 4.8349 % is taken as 0.0483: 3000.30 × 0.0483, not × 0.048349 (145.06).

@@ -6,10 +6,12 @@ namespace PayrollCalc {
 
 namespace {
 
-// Quota of the total: total and rate first to 4 decimals, the product a 4-decimal amount.
+// Quota of the total: total and rate first to 4 decimals, their product straight to cents.
+// Taking the product to 4 decimals first would round twice: 1000.31 × 0.0483 = 48.314973
+// would pass through 48.3150 and give 48.32.
 double quotaOfTotal(double total, double rate)
 {
-    return R2(R4(R4(total).value() * R4(rate).value()));
+    return R2(R4(total).value() * R4(rate).value());
 }
 
 double difference(double totalQuota, double sumOfLines)
