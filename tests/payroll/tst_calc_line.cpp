@@ -61,6 +61,8 @@ private slots:
     void periodFactors();
     void zeroBaseFactorIsRefused();
     void adjustedQuotasFollowStoredQuotas();
+    void adjustedLineAddsUp_data();
+    void adjustedLineAddsUp();
     void noteIsCut();
     void saveRoundsIncentiveBonusBeforeStoring();
     void bono14SaveRecomputesTheBonus_data();
@@ -214,14 +216,15 @@ void TestCalcLine::storedValues_data()
     QTest::newRow("every deduction") << standard << l
         << Stored{3000, 0, 3000, 144.90, 320.10, 30, 30, 380.10, 3000, 1145.30, 1854.70};
 
-    // Only the labour adjustment is withheld; the stored quotas themselves do not move.
+    // Only the labour adjustment is withheld; the stored quotas themselves do not move, the
+    // employer total carries the employer cents.
     l = monthly(3000);
     l.aLab = 0.01;
     l.aPat = -0.01;
     l.aIrtra = 0.01;
     l.aIntecap = 0.01;
     QTest::newRow("cent adjustments") << standard << l
-        << Stored{3000, 0, 3000, 144.90, 320.10, 30, 30, 380.10, 3000, 144.91, 2855.09};
+        << Stored{3000, 0, 3000, 144.90, 320.10, 30, 30, 380.11, 3000, 144.91, 2855.09};
 
     l = monthly(1000);
     l.eAnticipos = 2000;
@@ -378,6 +381,75 @@ void TestCalcLine::adjustedQuotasFollowStoredQuotas()
     QCOMPARE(count4(saved.result.cAPat), qint64(5334900));
     QCOMPARE(count4(saved.result.cAIrtra), qint64(500100));
     QCOMPARE(count4(saved.result.cAIntecap), qint64(499900));
+}
+
+void TestCalcLine::adjustedLineAddsUp_data()
+{
+    QTest::addColumn<PayrollLineInputs>("line");
+    QTest::addColumn<double>("labourQuota");   // shown: oLab + aLab
+    QTest::addColumn<double>("Deducido");
+    QTest::addColumn<double>("onet");
+    QTest::addColumn<double>("oPat");
+    // 5,250.00 × 4.83 % = 253.5750, stored 253.58; less the cent, 253.57 is withheld and
+    // 5,500.00 − 253.57 paid (rounding 253.5650 would give 253.56 and 5,246.44).
+    PayrollLineInputs l = monthly(5250);
+    l.iBonifi = 250;
+    l.aLab = -0.01;
+    QTest::newRow("labour cent off a half-cent quota") << l << 253.57 << 253.57 << 5246.43 << -1.0;
+    l.aLab = 0.01;
+    QTest::newRow("labour cent on a half-cent quota") << l << 253.59 << 253.59 << 5246.41 << -1.0;
+
+    l = monthly(3000);
+    l.eAnticipos = 500;
+    l.ePrestamos = 250.25;
+    l.eDescLey = 100;
+    l.eDescCol = 50.10;
+    l.eDescCamp = 25.05;
+    l.Caja_Ahorro = 75;
+    l.aLab = 0.01;
+    QTest::newRow("labour cent with every deduction") << l << 144.91 << 1145.31 << 1854.69 << -1.0;
+
+    // The employer total is its three quotas with their cents, not the 4-decimal total (without
+    // cents this line stores 507.09, a cent above 427.04 + 40.02 + 40.02).
+    l = monthly(4002.28);
+    l.iBonifi = 250;
+    l.aIrtra = -0.01;
+    QTest::newRow("IRTRA cent") << l << 193.31 << 193.31 << 4058.97 << 507.07;
+    l.aIrtra = 0;
+    l.aPat = 0.01;
+    l.aIntecap = 0.01;
+    QTest::newRow("IGSS and INTECAP cents") << l << 193.31 << 193.31 << 4058.97 << 507.10;
+}
+
+// A line with cent adjustments: its receipt adds up, each total the sum of the cents shown.
+void TestCalcLine::adjustedLineAddsUp()
+{
+    QFETCH(PayrollLineInputs, line);
+    QFETCH(double, labourQuota);
+    QFETCH(double, Deducido);
+    QFETCH(double, onet);
+    QFETCH(double, oPat);
+    const PayrollLineSave saved = prepareLineSave(PayrollHeaderSettings(), line);
+    const PayrollLineResult &r = saved.result;
+    QCOMPARE_EXACT(r.Deducido, Deducido);
+    QCOMPARE_EXACT(r.onet, onet);
+    if (oPat >= 0)
+        QCOMPARE_EXACT(r.oPat, oPat);
+    QCOMPARE_EXACT(R2(static_cast<long double>(r.Devengado) - r.Deducido), r.onet);
+    QCOMPARE_EXACT(R2(static_cast<long double>(r.Igss) + line.aPat + r.Irtra + line.aIrtra + r.Intecap + line.aIntecap),
+                   r.oPat);
+
+    // The receipt shows what is stored: the labour quota with its cent, the stored totals.
+    QHash<QString, double> shown;
+    for (const auto &[name, value] : shownAmounts(r))
+        shown.insert(QLatin1String(name), value);
+    QCOMPARE_EXACT(shown.value("cLab"), labourQuota);
+    QCOMPARE_EXACT(R2(static_cast<long double>(r.oLab) + line.aLab), labourQuota);
+    QCOMPARE_EXACT(shown.value("Ded"), r.Deducido);
+    QCOMPARE_EXACT(shown.value("Net"), r.onet);
+    QCOMPARE_EXACT(shown.value("cPat"), r.oPat);
+    QCOMPARE_EXACT(R2(static_cast<long double>(shown.value("cIgssPat")) + shown.value("cIrtra") + shown.value("cIntecap")),
+                   r.oPat);
 }
 
 void TestCalcLine::noteIsCut()

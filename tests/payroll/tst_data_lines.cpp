@@ -205,15 +205,17 @@ void TestDataLines::storedCentsAreTheArithmetic()
     // The bonus input itself is kept in cents.
     QCOMPARE(inputs.iBonifi, R2(R4(values.value(QStringLiteral("iBonifi")).toDouble())));
 
-    // What the line shows is what its save stored, to the cent; the adjusted quotas, which
-    // are not stored, are the cents of their arithmetic.
+    // What the line shows is what its save stored, to the cent, the labour quota with its
+    // cent; the adjusted quotas, which are not stored, are the cents of their arithmetic.
     QVERIFY(p.DPla.locate(QStringLiteral("DETPLAID"), line));
     for (const auto &[shownField, storedColumn] :
          {std::pair{"cOrdi", "oOrdi"}, std::pair{"cExtra", "oExtra"}, std::pair{"cBruto", "oBruto"},
-          std::pair{"cLab", "oLab"}, std::pair{"cPat", "oPat"}, std::pair{"Dev", "Devengado"},
-          std::pair{"Ded", "Deducido"}, std::pair{"Net", "onet"}})
+          std::pair{"cPat", "oPat"}, std::pair{"Dev", "Devengado"}, std::pair{"Ded", "Deducido"},
+          std::pair{"Net", "onet"}})
         QVERIFY2(p.DPla.value(QLatin1String(shownField)).toDouble() == stored.value(QLatin1String(storedColumn)).toDouble(),
                  shownField);
+    QCOMPARE(p.DPla.value(QStringLiteral("cLab")).toDouble(),
+             R2(static_cast<long double>(stored.value(QStringLiteral("oLab")).toDouble()) + inputs.aLab));
     const PayrollLineResult computed = computeLine(header, inputs);
     QCOMPARE(p.DPla.value(QStringLiteral("cAPat")).toDouble(), R2(R4(computed.cAPat)));
 }

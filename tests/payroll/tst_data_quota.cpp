@@ -26,6 +26,8 @@ private slots:
     void adjustedLabourCentLowersTheNet();
     void quotaOfTheTotalOnTheLinesBase();
     void removeAdjustments();
+    void totalsFollowTheAdjustments();
+    void removedAdjustmentsLeaveWhatASaveStores();
     void removeAdjustmentsRefusals_data();
     void removeAdjustmentsRefusals();
     void historicalPayrollIsNotAdjusted();
@@ -186,6 +188,68 @@ void TestDataQuota::removeAdjustments()
     for (int id : lines)
         for (const char *column : {"aLab", "aPat", "aIrtra", "aIntecap"})
             QCOMPARE(stored(id, QLatin1String(column)), 0.0);
+}
+
+// 5,250.00 × 4.83 % = 253.5750, stored 253.58 on both lines; the quota of the total,
+// 10,500.00 × 4.83 % = 507.15, takes a cent from the first line. Its receipt must add up:
+// 253.58 − 0.01 withheld, 5,500.00 (with the incentive bonus) − 253.57 paid; without the
+// cent, 253.58 and 5,246.42 again.
+void TestDataQuota::totalsFollowTheAdjustments()
+{
+    const QList<int> lines = payrollOf({5250.00, 5250.00});
+    PayrollData &p = m_f->payroll();
+    const QVariantMap untouched = m_f->storedLine(lines[1]);
+    QCOMPARE(quotaPage(p).diflab, -0.01);
+
+    const auto totals = [&](int line) {
+        return QList<double>{stored(line, QStringLiteral("oLab")), stored(line, QStringLiteral("aLab")),
+                             stored(line, QStringLiteral("Deducido")), stored(line, QStringLiteral("onet"))};
+    };
+    QCOMPARE(adjustQuota(p, Quota::Labour), 1);
+    QCOMPARE(totals(lines[0]), (QList<double>{253.58, -0.01, 253.57, 5246.43}));
+    QCOMPARE(m_f->storedLine(lines[1]), untouched);
+
+    PayrollOps::removeAdjustments(p);
+    QCOMPARE(totals(lines[0]), (QList<double>{253.58, 0.0, 253.58, 5246.42}));
+    QCOMPARE(m_f->storedLine(lines[1]), untouched);
+}
+
+// Whatever the operation, a line's stored totals are what its own save stores: after
+// "Eliminar Ajustes" no line keeps a cent of the adjustments in its deductions, net or employer
+// total, listed in the window or not.
+void TestDataQuota::removedAdjustmentsLeaveWhatASaveStores()
+{
+    const QList<int> lines = payrollOf({1000.10, 1000.11, 5250.00, 4002.28, 1000.55, 3634.59});
+    PayrollData &p = m_f->payroll();
+    // A line whose employee has no position is not listed, and still has its cents taken away.
+    const int unlisted = lines.last();
+    const int employee = m_f->storedLine(unlisted).value(QStringLiteral("PERSONAL")).toInt();
+    m_f->company().exec(QStringLiteral("UPDATE pers SET PUESTO = 0 WHERE CODEMP = %1").arg(employee));
+    Dataset::exec(p.db(), QStringLiteral("UPDATE detpla SET aLab = -0.01, aPat = 0.01, aIrtra = -0.01, aIntecap = 0.01, "
+                                         "Deducido = 0, onet = 0, oPat = 0 WHERE DETPLAID = :id"),
+                  {{QStringLiteral("id"), unlisted}});
+    p.reopenLines();
+    for (Quota q : {Quota::Labour, Quota::Employer, Quota::Irtra, Quota::Intecap}) {
+        Dataset::exec(p.db(), QStringLiteral("UPDATE detpla SET %1 = -0.01 WHERE PLAID = :p")
+                                  .arg(QStringList{"aLab", "aPat", "aIrtra", "aIntecap"}[int(q)]),
+                      {{QStringLiteral("p"), p.payrollId()}});
+        p.reopenLines();
+        adjustQuota(p, q);
+    }
+    QVERIFY(stored(lines[0], QStringLiteral("aLab")) != 0);
+
+    PayrollOps::removeAdjustments(p);
+    const PayrollHeaderSettings header = p.headerSettings();
+    for (int id : lines) {
+        const QVariantMap row = m_f->storedLine(id);
+        for (const char *column : {"aLab", "aPat", "aIrtra", "aIntecap"})
+            QCOMPARE(row.value(QLatin1String(column)).toDouble(), 0.0);
+        const PayrollLineSave save = prepareLineSave(header, m_f->storedInputs(id));
+        for (const auto &[column, value] : storedResults(save))
+            QVERIFY2(row.value(column).toDouble() == value,
+                     qPrintable(QStringLiteral("line %1 %2: %3, a save stores %4")
+                                    .arg(id).arg(column).arg(row.value(column).toDouble()).arg(value)));
+    }
 }
 
 void TestDataQuota::removeAdjustmentsRefusals_data()

@@ -45,6 +45,8 @@ private slots:
     void halfCentsShownAsStored();
     void implausibleLinesNeedConfirmation_data();
     void implausibleLinesNeedConfirmation();
+    void adjustedLineAddsUpAsStored();
+    void savingsFundIsShownAndEdited();
 
 private:
     std::unique_ptr<Tfrecibo> openWindow();
@@ -392,6 +394,49 @@ void TestReceiptWindow::implausibleLinesNeedConfirmation()
     QTest::keyClick(w->box(field), Qt::Key_Return);
     QCOMPARE(w->result(), int(QDialog::Accepted));
     QCOMPARE(m_f->storedLine(m_line).value(field).toDouble(), typed.toDouble());
+}
+
+// A line with a labour cent: 5,250.00 × 4.83 % = 253.5750 is stored 253.58; with −0.01 the
+// receipt withholds 253.57 and pays 5,500.00 − 253.57, as stored and as the bank file pays.
+void TestReceiptWindow::adjustedLineAddsUpAsStored()
+{
+    editLine(m_f->payroll(), m_line, {{"iBase", 5250.0}, {"aLab", -0.01}});
+    const QVariantMap row = m_f->storedLine(m_line);
+    QCOMPARE(row.value("oLab").toDouble(), 253.58);
+    QCOMPARE(row.value("Deducido").toDouble(), 253.57);
+    QCOMPARE(row.value("onet").toDouble(), 5246.43);
+
+    auto w = openWindow();
+    QCOMPARE(shown(*w, "cLab"), QStringLiteral("253.57"));
+    QCOMPARE(shown(*w, "Ded"), QStringLiteral("253.57"));
+    QCOMPARE(shown(*w, "Net"), QStringLiteral("5,246.43"));
+    // Typing keeps the cent: a savings fund of 10 is withheld beside it.
+    type(*w, "Caja_Ahorro", "10");
+    QCOMPARE(shown(*w, "Ded"), QStringLiteral("263.57"));
+    QCOMPARE(shown(*w, "Net"), QStringLiteral("5,236.43"));
+    QTest::keyClick(w->box("Caja_Ahorro"), Qt::Key_Return);
+    QCOMPARE(w->result(), int(QDialog::Accepted));
+    QCOMPARE(m_f->storedLine(m_line).value("Deducido").toDouble(), 263.57);
+    QCOMPARE(m_f->storedLine(m_line).value("onet").toDouble(), 5236.43);
+}
+
+// The savings fund counts in "Total Deducciones", so the receipt shows it beside the other
+// deductions and takes it as typed.
+void TestReceiptWindow::savingsFundIsShownAndEdited()
+{
+    editLine(m_f->payroll(), m_line, {{"Caja_Ahorro", 100.0}});
+    auto w = openWindow();
+    QLineEdit *fund = w->box("Caja_Ahorro");
+    QVERIFY(fund && fund->isVisible() && !fund->isReadOnly());
+    QCOMPARE(fund->text(), QStringLiteral("100.00"));
+    QCOMPARE(shown(*w, "Ded"), QStringLiteral("244.90"));
+    type(*w, "Caja_Ahorro", "150.50");
+    QCOMPARE(shown(*w, "Ded"), QStringLiteral("295.40"));
+    QCOMPARE(shown(*w, "Net"), QStringLiteral("2,954.60"));
+    QTest::keyClick(fund, Qt::Key_Return);
+    QCOMPARE(w->result(), int(QDialog::Accepted));
+    QCOMPARE(m_f->storedLine(m_line).value("Caja_Ahorro").toDouble(), 150.50);
+    QCOMPARE(m_f->storedLine(m_line).value("onet").toDouble(), 2954.60);
 }
 
 QTEST_MAIN(TestReceiptWindow)

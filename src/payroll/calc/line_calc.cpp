@@ -62,6 +62,43 @@ QList<NamedInput> amountInputs(const PayrollLineInputs &l)
 
 PayrollLineResult computeChecked(const PayrollHeaderSettings &header, const PayrollLineInputs &line);
 
+// A stored amount as a count of cents, and back as R2 gives it.
+qint64 centsOf(double stored)
+{
+    return std::llrintl(static_cast<Ld>(stored) * 100.0L);
+}
+
+double fromCents(qint64 cents)
+{
+    return static_cast<double>(static_cast<Ld>(cents) * 0.01L);
+}
+
+// The quotas with their cent adjustments, and the totals of a line that has adjustments: the
+// sums of the cents it lists, so that the receipt, the sheets and the bank file add up to the
+// cent. Rounding the 4-decimal sum instead can land a cent away from its parts (253.5750 −
+// 0.0100 → 253.56 beside a quota of 253.58 and an adjustment of −0.01). Lines without
+// adjustments keep the rounding of the 4-decimal sums.
+void applyAdjustments(const PayrollLineInputs &line, Money4 cOtrosDesc, PayrollLineResult &r)
+{
+    const auto stored = [](long double amount) { return centsOf(R2(R4(amount))); };
+    r.shownLab = fromCents(centsOf(r.oLab) + stored(line.aLab));
+    r.shownIgss = fromCents(centsOf(r.Igss) + stored(line.aPat));
+    r.shownIrtra = fromCents(centsOf(r.Irtra) + stored(line.aIrtra));
+    r.shownIntecap = fromCents(centsOf(r.Intecap) + stored(line.aIntecap));
+    if (line.aLab != 0) {
+        const qint64 deducted = stored(line.eAnticipos) + centsOf(R2(cOtrosDesc)) + stored(line.ePrestamos)
+                                + centsOf(r.shownLab) + stored(line.Caja_Ahorro);
+        r.Deducido = fromCents(deducted);
+        r.onet = fromCents(centsOf(r.Devengado) - deducted);
+        r.Ded = r.Deducido;
+        r.Net = r.onet;
+    }
+    if (line.aPat != 0 || line.aIrtra != 0 || line.aIntecap != 0) {
+        r.oPat = fromCents(centsOf(r.shownIgss) + centsOf(r.shownIrtra) + centsOf(r.shownIntecap));
+        r.cPat = r.oPat;
+    }
+}
+
 }
 
 const QList<std::pair<QString, QString>> &lineFieldCaptions()
@@ -138,8 +175,8 @@ QList<std::pair<const char *, double>> shownAmounts(const PayrollLineResult &r)
 {
     auto cents = [](long double fourDecimals) { return R2(R4(fourDecimals)); };
     return {{"cOrdi", r.oOrdi},          {"cExtra", r.oExtra},     {"cBruto", r.oBruto},
-            {"cBonifi", cents(r.cBonifi)}, {"cLab", r.oLab},       {"cIgssPat", r.Igss},
-            {"cIrtra", r.Irtra},         {"cIntecap", r.Intecap},  {"cPat", r.oPat},
+            {"cBonifi", cents(r.cBonifi)}, {"cLab", r.shownLab},   {"cIgssPat", r.shownIgss},
+            {"cIrtra", r.shownIrtra},    {"cIntecap", r.shownIntecap}, {"cPat", r.oPat},
             {"cOtrosDesc", cents(r.cOtrosDesc)}, {"Dev", r.Devengado}, {"Ded", r.Deducido},
             {"Net", r.onet},             {"cALab", cents(r.cALab)}, {"cAPat", cents(r.cAPat)},
             {"cAIrtra", cents(r.cAIrtra)}, {"cAIntecap", cents(r.cAIntecap)}};
@@ -245,6 +282,7 @@ PayrollLineResult computeChecked(const PayrollHeaderSettings &header, const Payr
     r.oPat = R2(cPat);
     r.oLab = R2(R4(r.cLab));
     r.oBruto = R2(static_cast<Ld>(r.oOrdi) + r.oExtra);
+    applyAdjustments(line, cOtrosDesc, r);
     return r;
 }
 

@@ -107,6 +107,12 @@ struct PayrollLineResult {
     double Devengado = 0;
     double Deducido = 0;
     double onet = 0;
+    // The quotas a receipt shows: each stored quota plus its cent adjustment, what the line's
+    // totals are made of.
+    double shownLab = 0;
+    double shownIgss = 0;
+    double shownIrtra = 0;
+    double shownIntecap = 0;
 
     // Non-empty when the inputs cannot be computed as they stand (the save refuses them
     // with this text); the values above then leave out the part that cannot be computed.
@@ -136,7 +142,8 @@ QStringList lineDoubts(const PayrollLineInputs &line, const PayrollLineResult &r
 QString negativeNetRefusal();
 
 // The computed amounts as the line shows them, which is what its save stores: the stored
-// column where there is one, else the cents of the 4-decimal amount. By the calculated
+// column where there is one (a quota with its cent adjustment), else the cents of the
+// 4-decimal amount. By the calculated
 // field's name ("Ded", "Net", "cLab", ...).
 QList<std::pair<const char *, double>> shownAmounts(const PayrollLineResult &r);
 

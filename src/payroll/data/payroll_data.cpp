@@ -466,27 +466,26 @@ void PayrollData::DPlaBeforePost(Dataset &ds)
     if (!manual.isNull() && manual.asInt() != 0 && manual.asInt() != 1)
         throw UserError(QStringLiteral("Cálculo manual solo admite 0 (no) o 1 (sí) ..."));
     const PayrollLineSave save = lineSave(ds);
-    const PayrollHeaderSettings header = headerSettings();
-    const bool bono14 = isBono14Payroll(header.CODCATEGORIA);
-    if (bono14) {
-        ds.setValue(QStringLiteral("iBono14"), save.inputs.iBono14);
-        ds.setValue(QStringLiteral("eDescLey"), save.inputs.eDescLey);
-        ds.setValue(QStringLiteral("iBase"), save.inputs.iBase);
-        ds.setValue(QStringLiteral("iOtBonifi"), save.inputs.iOtBonifi);
-    }
+    for (const auto &[column, value] : savedColumns(save, isBono14Payroll(headerSettings().CODCATEGORIA)))
+        ds.setValue(column, value);
+}
+
+QList<std::pair<QString, double>> PayrollData::savedColumns(const PayrollLineSave &save, bool bono14)
+{
+    QList<std::pair<QString, double>> columns;
+    if (bono14)
+        columns = {{QStringLiteral("iBono14"), save.inputs.iBono14},
+                   {QStringLiteral("eDescLey"), save.inputs.eDescLey},
+                   {QStringLiteral("iBase"), save.inputs.iBase},
+                   {QStringLiteral("iOtBonifi"), save.inputs.iOtBonifi}};
     const PayrollLineResult &r = save.result;
-    ds.setValue(QStringLiteral("iBonifi"), save.inputs.iBonifi);
-    ds.setValue(QStringLiteral("Intecap"), r.Intecap);
-    ds.setValue(QStringLiteral("Irtra"), r.Irtra);
-    ds.setValue(QStringLiteral("Igss"), r.Igss);
-    ds.setValue(QStringLiteral("oOrdi"), r.oOrdi);
-    ds.setValue(QStringLiteral("oExtra"), r.oExtra);
-    ds.setValue(QStringLiteral("Devengado"), r.Devengado);
-    ds.setValue(QStringLiteral("Deducido"), r.Deducido);
-    ds.setValue(QStringLiteral("onet"), r.onet);
-    ds.setValue(QStringLiteral("oPat"), r.oPat);
-    ds.setValue(QStringLiteral("oLab"), r.oLab);
-    ds.setValue(QStringLiteral("oBruto"), r.oBruto);
+    columns += {{QStringLiteral("iBonifi"), save.inputs.iBonifi}, {QStringLiteral("Intecap"), r.Intecap},
+                {QStringLiteral("Irtra"), r.Irtra},               {QStringLiteral("Igss"), r.Igss},
+                {QStringLiteral("oOrdi"), r.oOrdi},               {QStringLiteral("oExtra"), r.oExtra},
+                {QStringLiteral("Devengado"), r.Devengado},       {QStringLiteral("Deducido"), r.Deducido},
+                {QStringLiteral("onet"), r.onet},                 {QStringLiteral("oPat"), r.oPat},
+                {QStringLiteral("oLab"), r.oLab},                 {QStringLiteral("oBruto"), r.oBruto}};
+    return columns;
 }
 
 void PayrollData::DPlaBeforeDelete(Dataset &ds)
@@ -498,12 +497,17 @@ void PayrollData::DPlaBeforeDelete(Dataset &ds)
 
 PayrollLineSave PayrollData::lineSave(Dataset &ds)
 {
+    return lineSave(integer(ds, "PERSONAL"), lineInputs(ds));
+}
+
+PayrollLineSave PayrollData::lineSave(int employee, const PayrollLineInputs &inputs)
+{
     const PayrollHeaderSettings header = headerSettings();
     double ordinarySum = 0;
     if (isBono14Payroll(header.CODCATEGORIA))
-        ordinarySum = bono14OrdinarySum(integer(ds, "PERSONAL"), bonusPeriodStart(), bonusPeriodEnd());
+        ordinarySum = bono14OrdinarySum(employee, bonusPeriodStart(), bonusPeriodEnd());
     // Refuses a line that cannot be computed or saved as it stands.
-    return prepareLineSave(header, lineInputs(ds), ordinarySum);
+    return prepareLineSave(header, inputs, ordinarySum);
 }
 
 QStringList PayrollData::lineDoubts()

@@ -85,6 +85,13 @@ public:
     // ---- lines ----
     // The inputs of the current row of a line dataset (NULL as 0).
     static PayrollCalc::PayrollLineInputs lineInputs(const Dataset &line);
+    // What a save of a line of the payroll in Pla computes from these inputs (the employee's
+    // Bono 14 sum read in a "BONO 14" payroll); throws the refusal of inputs that cannot be saved.
+    PayrollCalc::PayrollLineSave lineSave(int employee, const PayrollCalc::PayrollLineInputs &inputs);
+    // The columns a line save writes and their values: the stored results and the inputs the
+    // save itself changes (the incentive bonus in cents; in a "BONO 14" payroll, `bono14`, the
+    // recomputed bonus and the inputs it clears).
+    static QList<std::pair<QString, double>> savedColumns(const PayrollCalc::PayrollLineSave &save, bool bono14);
 
     // ---- annual bonuses ----
     // Σ oOrdi of the employee's "SALARIOS" lines marked "SI" dated in [from, to] (qpromsal).

@@ -8,6 +8,8 @@
 #include "payroll/data/save_batch.h"
 #include "store/user_error.h"
 
+#include <algorithm>
+
 using namespace PayrollCalc;
 
 namespace PayrollOps {
@@ -33,6 +35,69 @@ void refuseStoredHistorical(PayrollData &p)
                             .toInt();
     if (operado == 1)
         throw UserError(PayrollTexts::historicalBulk);
+}
+
+// A line whose adjustments are taken away, and what its save stores without them.
+struct ClearedLine {
+    int detplaid = 0;
+    QList<std::pair<QString, double>> columns;
+};
+
+// The lines of the payroll in Pla that carry an adjustment, listed or not, each computed as its
+// save computes it with the four adjustments at 0: their totals hold the adjustments' cents
+// and must lose them with the adjustments. Refuses, naming the receipt, a line that cannot be
+// saved as it stands; nothing is written then.
+QList<ClearedLine> linesLosingTheirAdjustments(PayrollData &p)
+{
+    Dataset q(p.db(), QStringLiteral("SELECT * FROM detpla WHERE PLAID = :plaid AND (IFNULL(aLab, 0) <> 0 "
+                                     "OR IFNULL(aPat, 0) <> 0 OR IFNULL(aIrtra, 0) <> 0 OR IFNULL(aIntecap, 0) <> 0) "
+                                     "ORDER BY DETPLAID"));
+    q.setReadOnly(true);
+    q.setParam(QStringLiteral("plaid"), p.payrollId());
+    q.open();
+    const bool bono14 = isBono14Payroll(p.category());
+    QList<ClearedLine> lines;
+    for (q.first(); !q.eof(); q.next()) {
+        PayrollLineInputs in = PayrollData::lineInputs(q);
+        in.aLab = in.aPat = in.aIrtra = in.aIntecap = 0;
+        const int detplaid = q.value(QStringLiteral("DETPLAID")).toInt();
+        try {
+            const PayrollLineSave save = p.lineSave(q.value(QStringLiteral("PERSONAL")).toInt(), in);
+            lines.append({detplaid, PayrollData::savedColumns(save, bono14)});
+        } catch (const UserError &e) {
+            throw UserError(QStringLiteral("Recibo %1: %2").arg(detplaid).arg(e.message()), e.details());
+        }
+    }
+    return lines;
+}
+
+// Writes the computed columns of many lines in a few statements: an update joined to the
+// values of a couple of hundred lines at a time.
+void writeClearedLines(PayrollData &p, const QList<ClearedLine> &lines)
+{
+    constexpr qsizetype linesPerStatement = 200;
+    for (qsizetype from = 0; from < lines.size(); from += linesPerStatement) {
+        const qsizetype to = std::min(lines.size(), from + linesPerStatement);
+        const auto &columns = lines[from].columns;
+        QStringList rows;
+        QVariantMap params;
+        for (qsizetype i = from; i < to; ++i) {
+            QStringList values{QStringLiteral(":id%1 AS id").arg(i)};
+            params.insert(QStringLiteral("id%1").arg(i), lines[i].detplaid);
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                values << QStringLiteral(":v%1_%2 AS c%2").arg(i).arg(c);
+                params.insert(QStringLiteral("v%1_%2").arg(i).arg(c), lines[i].columns[c].second);
+            }
+            rows << QStringLiteral("SELECT ") + values.join(QStringLiteral(", "));
+        }
+        QStringList assignments;
+        for (qsizetype c = 0; c < columns.size(); ++c)
+            assignments << QStringLiteral("detpla.%1 = s.c%2").arg(columns[c].first).arg(c);
+        Dataset::exec(p.db(),
+                      QStringLiteral("UPDATE detpla INNER JOIN (%1) AS s ON detpla.DETPLAID = s.id SET %2")
+                          .arg(rows.join(QStringLiteral(" UNION ALL ")), assignments.join(QStringLiteral(", "))),
+                      params);
+    }
 }
 
 void rereadAfterError(PayrollData &p)
@@ -162,9 +227,13 @@ int removeAdjustments(PayrollData &p)
     p.Pla.checkBrowseMode();
     PayrollLock lock(p);
     refuseStoredHistorical(p);
+    const QList<ClearedLine> cleared = linesLosingTheirAdjustments(p);
+    Transaction transaction(p.db());
     const int written = Dataset::exec(
         p.db(), QStringLiteral("UPDATE detpla SET aLab = 0, aPat = 0, aIrtra = 0, aIntecap = 0 WHERE PLAID = :plaid"),
         {{QStringLiteral("plaid"), p.payrollId()}});
+    writeClearedLines(p, cleared);
+    transaction.commit();
     p.reopenLines();
     return written;
 }

@@ -275,6 +275,8 @@ QWidget *Tfrecibo::buildDeductions()
     layout->addRow(QStringLiteral("Descuentos Colegio"), inputBox(QStringLiteral("eDescCol")));
     layout->addRow(QStringLiteral("Descuentos Campamento"), inputBox(QStringLiteral("eDescCamp")));
     layout->addRow(QStringLiteral("Total Descuentos"), computedBox(QStringLiteral("cOtrosDesc")));
+    // Deducted with the rest but outside "Total Descuentos", as the sheets print it.
+    layout->addRow(QStringLiteral("Caja de Ahorro"), inputBox(QStringLiteral("Caja_Ahorro")));
     layout->addRow(separator());
     layout->addRow(QStringLiteral("Total Deducciones"), computedBox(QStringLiteral("Ded"), true));
     return group;
