@@ -8,17 +8,22 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 namespace {
 
-// Sums of stored cents show as cents, rates as the four decimals the quotas are taken with.
+// Amounts in cents with thousands separators; rates as the percentage the quotas are taken
+// with (the fraction cut to four decimals is a percentage with two).
 QString totalText(const Dataset &ds, const QString &field)
 {
     if (!ds.isOpen() || ds.isEmpty() || !ds.hasField(field))
         return QString();
-    const bool rate = field.startsWith(QLatin1String("por"));
-    return QString::number(ds.value(field).toDouble(), 'f', rate ? 4 : 2);
+    static const QLocale amounts(QLocale::English, QLocale::UnitedStates);
+    const double value = ds.value(field).toDouble();
+    if (field.startsWith(QLatin1String("por")))
+        return amounts.toString(value * 100, 'f', 2) + QStringLiteral(" %");
+    return amounts.toString(value, 'f', 2);
 }
 
 QLineEdit *totalBox(Dataset *ds, const QString &field)
@@ -36,6 +41,20 @@ QLineEdit *totalBox(Dataset *ds, const QString &field)
     return box;
 }
 
+// A total with its caption above it.
+QVBoxLayout *captionedBox(Dataset *ds, const QString &field, const QString &caption)
+{
+    auto *cell = new QVBoxLayout;
+    cell->setSpacing(0);
+    auto *label = new QLabel(caption);
+    QLineEdit *box = totalBox(ds, field);
+    label->setBuddy(box);
+    box->setAccessibleName(caption);
+    cell->addWidget(label);
+    cell->addWidget(box);
+    return cell;
+}
+
 } // namespace
 
 QWidget *TFPla::buildCorrectionPage()
@@ -45,50 +64,50 @@ QWidget *TFPla::buildCorrectionPage()
     auto *grid = new QGridLayout(page);
     grid->setContentsMargins(20, 20, 20, 20);
     grid->setHorizontalSpacing(12);
-    const QStringList heads{QString(), QStringLiteral("Total de los recibos"), QStringLiteral("Cuota del total"),
-                            QStringLiteral("Porcentaje"), QStringLiteral("Diferencia")};
-    for (int c = 0; c < heads.size(); ++c)
-        grid->addWidget(new QLabel(heads[c]), 0, c);
+    grid->setVerticalSpacing(10);
     struct Quota {
-        QString caption;
+        QString title;   // the row's title
+        QString name;    // the quota as the captions name it, first at the start and then inside
+        QString inner;
         QString sum, quota, rate, diff;
     };
     const QList<Quota> quotas{
-        {QStringLiteral("Cuota Laboral IGSS"), "slab", "sdlab", "porlab1", "diflab"},
-        {QStringLiteral("Cuota Patronal IGSS"), "spat", "sdpat", "porpat", "difpat"},
-        {QStringLiteral("IRTRA"), "sirtra", "sdirtra", "porirtra", "difirtra"},
-        {QStringLiteral("INTECAP"), "sintecap", "sdintecap", "porintecap", "difintecap"},
+        {QStringLiteral("Cuota Laboral IGSS"), QStringLiteral("Cuota laboral"), QStringLiteral("cuota laboral"),
+         "slab", "sdlab", "porlab1", "diflab"},
+        {QStringLiteral("Cuota Patronal IGSS"), QStringLiteral("Cuota patronal"), QStringLiteral("cuota patronal"),
+         "spat", "sdpat", "porpat", "difpat"},
+        {QStringLiteral("IRTRA"), QStringLiteral("IRTRA"), QStringLiteral("IRTRA"), "sirtra", "sdirtra", "porirtra",
+         "difirtra"},
+        {QStringLiteral("INTECAP"), QStringLiteral("INTECAP"), QStringLiteral("INTECAP"), "sintecap", "sdintecap",
+         "porintecap", "difintecap"},
     };
-    int row = 1;
+    int row = 0;
     for (const Quota &q : quotas) {
-        grid->addWidget(new QLabel(q.caption), row, 0);
+        auto *title = new QLabel(q.title);
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        grid->addWidget(title, row, 0, Qt::AlignBottom);
+        const QList<std::pair<QString, QString>> cells{
+            {q.sum, q.name + QStringLiteral(" de los recibos")},
+            {q.quota, q.name + QStringLiteral(" de la suma")},
+            {q.rate, QStringLiteral("% ") + q.inner},
+            {q.diff, QStringLiteral("Diferencia ") + q.inner},
+        };
         int col = 1;
-        for (const QString &field : {q.sum, q.quota, q.rate, q.diff}) {
-            auto *cell = new QVBoxLayout;
-            cell->setSpacing(0);
-            auto *name = new QLabel(field);
-            QLineEdit *box = totalBox(totals, field);
-            name->setBuddy(box);
-            cell->addWidget(name);
-            cell->addWidget(box);
-            grid->addLayout(cell, row, col++);
-        }
+        for (const auto &[field, caption] : cells)
+            grid->addLayout(captionedBox(totals, field, caption), row, col++);
         auto *adjust = new QPushButton(QStringLiteral("Ajustar"));
         adjust->setObjectName(QStringLiteral("btnAjustar") + q.diff);
         const auto quota = PayrollOps::Quota(m_adjustButtons.size());
         connect(adjust, &QPushButton::clicked, this, [this, quota] { run([this, quota] { pAjustar(quota); }); });
         m_adjustButtons << adjust;
-        grid->addWidget(adjust, row, col);
+        grid->addWidget(adjust, row, col, Qt::AlignBottom);
         ++row;
     }
-    for (const QString &field : {QStringLiteral("sbruto"), QStringLiteral("sbase")}) {
-        auto *name = new QLabel(field);
-        QLineEdit *box = totalBox(totals, field);
-        name->setBuddy(box);
-        grid->addWidget(name, row, 0);
-        grid->addWidget(box, row, 1);
-        ++row;
-    }
+    grid->addLayout(captionedBox(totals, QStringLiteral("sbruto"), QStringLiteral("Salario bruto de los recibos")), row, 1);
+    grid->addLayout(captionedBox(totals, QStringLiteral("sbase"), QStringLiteral("Base de las cuotas")), row, 2);
+    ++row;
     m_removeAdjustments = new QPushButton(QStringLiteral("Eliminar Ajustes"));
     m_removeAdjustments->setObjectName(QStringLiteral("btnEliminarAjustes"));
     connect(m_removeAdjustments, &QPushButton::clicked, this, [this] { run([this] { pEliminarAjustes(); }); });
