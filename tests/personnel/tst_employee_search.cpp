@@ -118,6 +118,9 @@ void TestEmployeeSearch::filterIgnoresCaseAndAccents_data()
     QTest::newRow("capitals with an accent") << "PÉREZ, A" << QStringList{"Pérez, Ana"};
     QTest::newRow("lower case") << "alv" << QStringList{"Alvarez, Luis"};
     QTest::newRow("contains") << "*a" << QStringList{"Alvarez, Luis", "Pérez, Ana"};
+    // A given name is found inside "Apellidos, Nombres".
+    QTest::newRow("given name") << "luis" << QStringList{"Alvarez, Luis"};
+    QTest::newRow("given name in capitals") << "ANA" << QStringList{"Pérez, Ana"};
 }
 
 // Typed into the name column's filter box as a clerk types.

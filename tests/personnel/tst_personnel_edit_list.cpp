@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QSpinBox>
 #include <QToolButton>
@@ -52,6 +53,8 @@ private slots:
     void departmentChosenMovesTheEmployee();
     void dropDownsSetTheCodes();
     void datesTypedInFullInTheGrid();
+    void amountsTypedInTheGrid_data();
+    void amountsTypedInTheGrid();
     void painting_data();
     void painting();
 
@@ -439,6 +442,65 @@ void TestPersonnelEditList::datesTypedInFullInTheGrid()
     w->saveRecord();
     QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
     QCOMPARE(column(QStringLiteral("fechaNacimiento"), m_beto).toDate(), QDate(1998, 11, 5));
+}
+
+void TestPersonnelEditList::amountsTypedInTheGrid_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");   // empty: taken and saved
+    QTest::addColumn<double>("stored");
+    QTest::newRow("thousands and cents") << "4,500.50" << "" << 4500.5;
+    QTest::newRow("decimal comma, thousands points") << "4.500,50" << "" << 4500.5;
+    QTest::newRow("letter O for a zero") << "5,8OO"
+                                         << "Sueldo: \"5,8OO\" no es una cantidad válida (escriba por ejemplo 1,234.50)."
+                                         << 5250.0;
+    QTest::newRow("fraction of a centavo") << "5.255" << "«Sueldo» admite hasta 2 decimales (se escribió 5.255)." << 5250.0;
+}
+
+// Typed into the "Sueldo" cell as a clerk types, Enter, then saved: what the reader refuses is
+// named and stays typed; nothing is saved.
+void TestPersonnelEditList::amountsTypedInTheGrid()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(double, stored);
+    m_company->exec(QStringLiteral("UPDATE pers SET Sueldos = 5250 WHERE CODEMP = %1").arg(m_beto));
+    Tfperedit1 *w = open();
+    QVERIFY(w);
+    tDBGrid7 *grid = w->grid();
+    QVERIFY(w->qpers.locate(QStringLiteral("CODEMP"), m_beto));
+    const QModelIndex cell = grid->model()->index(w->qpers.row(), grid->columnOfField(QStringLiteral("Sueldos")));
+    QCOMPARE(cell.data().toString(), QStringLiteral("5,250.00"));
+    auto openEditor = [grid]() -> QLineEdit * {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QLineEdit *editor = openEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("5250.00"));
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    if (QLineEdit *again = openEditor()) {
+        // Refused as typed: the cell is open again with the text to correct.
+        QCOMPARE(again->text(), typed);
+        QTest::keyClick(again, Qt::Key_Escape);
+    } else {
+        w->saveRecord();
+        if (!refusal.isEmpty()) {   // refused at the save: the row stays in edit with the amount
+            QVERIFY(w->qpers.isEditing());
+            QCOMPARE(w->qpers.value(QStringLiteral("Sueldos")).toString(), typed);
+        }
+    }
+    QCOMPARE(m_messages->texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    QCOMPARE(column(QStringLiteral("Sueldos"), m_beto).toDouble(), stored);
 }
 
 void TestPersonnelEditList::painting_data()

@@ -5,11 +5,30 @@
 #include "store/datos1.h"
 #include "store/user_error.h"
 
+#include <cmath>
+
 namespace PersonnelEditList {
 
 namespace {
 
 constexpr int rightPersonnel = 15;
+
+// The amounts the list edits. They are plain numbers on the server: a third decimal would be
+// stored as typed while every print and payroll shows it rounded, so the list refuses it as
+// the employee card does. Only what is typed now is checked: an older stored amount must not
+// block the save of another column.
+void refuseFractionsOfACent(const Dataset &list)
+{
+    for (const char *name : {"Sueldos", "Bonificacion", "otBonificacion", "DescLey", "caja_ahorro"}) {
+        const int f = list.fieldIndex(QLatin1String(name));
+        if (f < 0 || list.value(f).isNull() || !list.isFieldModified(f))
+            continue;
+        const double cents = list.value(f).toDouble() * 100;
+        if (std::abs(cents - std::round(cents)) > 1e-6)
+            throw UserError(QStringLiteral("«%1» admite hasta 2 decimales (se escribió %2).")
+                                .arg(list.fieldInfo(f).messageName(), QString::number(list.value(f).toDouble(), 'g', 15)));
+    }
+}
 
 // Every column of pers except Foto, hora_entrada and hora_salida.
 const char *const kColumns =
@@ -53,6 +72,7 @@ void setUp(Dataset &list, TDatos1 &data)
         const bool female = ds.field(QStringLiteral("Genero")).asString().toUpper() == QLatin1String("F");
         ds.setValue(QStringLiteral("Genero"), female ? QStringLiteral("F") : QStringLiteral("M"));
         PersonnelRules::refuseNegativePay(ds);
+        refuseFractionsOfACent(ds);
     });
     list.on(Dataset::BeforeDelete, [&data](Dataset &ds) {
         data.DetPermiso(rightPersonnel, true);

@@ -51,8 +51,6 @@ Tfpersbuscar2::Tfpersbuscar2(QWidget *parent) : Tadibtns(parent)
 
     m_list.setSql(searchSql);
     m_list.setReadOnly(true);
-    // The filter bar finds "José" from "jose", as a clerk types.
-    m_list.setFilterCaseInsensitive(true);
     m_list.setDisplayFormat(QStringLiteral("Sueldos"), QStringLiteral("###,###,##0.00"));
 
     auto *layout = new QVBoxLayout(clientArea());
@@ -75,6 +73,8 @@ Tfpersbuscar2::Tfpersbuscar2(QWidget *parent) : Tadibtns(parent)
     for (const Column &c : columns)
         m_grid->addColumn(QLatin1String(c.field), QString::fromUtf8(c.title), c.width);
     m_grid->setShowFilter(true);
+    // A clerk looks for a given name too, inside "Apellidos, Nombres".
+    m_grid->setTextFilterContains(true);
     m_grid->setShowFooter(false);
     m_grid->setItemDelegate(new SelectionGridColors(m_grid, [this](int row, int) -> std::optional<CellColors> {
         const int f = m_list.fieldIndex(QStringLiteral("Laborando"));
