@@ -20,6 +20,15 @@ bool readsDayMonthYear(const QDateTimeEdit *edit)
         && edit->displayFormat().contains(QLatin1String("yyyy"));
 }
 
+// A time of day alone: hours and minutes (seconds may follow), no date.
+bool readsHoursMinutes(const QDateTimeEdit *edit)
+{
+    return edit->sectionCount() >= 2 && edit->sectionAt(0) == QDateTimeEdit::HourSection
+        && edit->sectionAt(1) == QDateTimeEdit::MinuteSection
+        && !(edit->displayedSections() & QDateTimeEdit::DateSections_Mask)
+        && !(edit->displayedSections() & QDateTimeEdit::AmPmSection);
+}
+
 bool inDatePart(const QDateTimeEdit *edit)
 {
     const QDateTimeEdit::Section section = edit->currentSection();
@@ -42,7 +51,11 @@ protected:
         auto *edit = qobject_cast<QDateTimeEdit *>(watched);
         if (!edit && type == QEvent::MouseButtonPress && watched->parent())
             edit = qobject_cast<QDateTimeEdit *>(watched->parent());
-        if (!edit || edit->isReadOnly() || !readsDayMonthYear(edit))
+        if (!edit || edit->isReadOnly())
+            return false;
+        if (readsHoursMinutes(edit))
+            return timeEvent(edit, event);
+        if (!readsDayMonthYear(edit))
             return false;
         if (type != QEvent::KeyPress) {
             forget(edit);
@@ -129,6 +142,99 @@ private:
             if (edit->sectionAt(i) == QDateTimeEdit::YearSection)
                 edit->setCurrentSectionIndex(i);
         return true;
+    }
+
+    // ---- time boxes ----
+    // Every digit and separator is taken here, from the hours on, wherever the cursor stood:
+    // an empty box shows no part to type into, and a box's own typing over "00:00" lands
+    // digits in the part the cursor is on. The box shows the hour as soon as it is known.
+
+    bool timeEvent(QDateTimeEdit *edit, QEvent *event)
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn) {
+            forget(edit);
+            return false;
+        }
+        if (event->type() == QEvent::FocusOut) {
+            finishTime(edit);
+            return false;
+        }
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        const bool digit = text.size() == 1 && text[0].isDigit();
+        const bool separator = text == u":" || text == u".";
+        if (!digit && !separator) {
+            // Leaving the box or pressing Enter takes what was typed so far.
+            const int k = key->key();
+            if (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter)
+                finishTime(edit);
+            else
+                forget(edit);
+            return false;
+        }
+        Typing &typing = typingOf(edit);
+        if (typing.text.isEmpty())
+            typing.before = edit->dateTime();
+        typing.text += text;
+        static const QRegularExpression whole(QStringLiteral("^(\\d{1,2})[:.](\\d{2})$|^(\\d{2})(\\d{2})$"));
+        static const QRegularExpression partial(QStringLiteral("^(\\d{1,2})([:.]\\d?)?$|^\\d{3}$"));
+        if (const QRegularExpressionMatch m = whole.match(typing.text); m.hasMatch()) {
+            const bool packed = m.captured(1).isEmpty();
+            takeTime(edit, m.captured(packed ? 3 : 1).toInt(), m.captured(packed ? 4 : 2).toInt());
+            return true;
+        }
+        if (!partial.match(typing.text).hasMatch()) {
+            refuseTime(edit);
+            return true;
+        }
+        // The hour shows at once; the minutes part waits for its digits.
+        const QStringList parts = typing.text.split(QRegularExpression(QStringLiteral("[:.]")));
+        const int hour = parts.first().size() <= 2 ? parts.first().toInt() : -1;
+        if (hour >= 0 && hour < 24) {
+            edit->setTime(QTime(hour, 0));
+            if (parts.size() > 1 || parts.first().size() == 2)
+                edit->setCurrentSection(QDateTimeEdit::MinuteSection);
+        }
+        return true;
+    }
+
+    // What was typed when the clerk leaves the box: an hour alone is that hour sharp; three
+    // digits are an hour and its minutes (830 is 08:30).
+    void finishTime(QDateTimeEdit *edit)
+    {
+        const QString typed = m_typing.value(edit).text;
+        if (typed.isEmpty())
+            return;
+        static const QRegularExpression hourOnly(QStringLiteral("^(\\d{1,2})[:.]?$"));
+        static const QRegularExpression threeDigits(QStringLiteral("^(\\d)(\\d{2})$"));
+        if (const QRegularExpressionMatch m = hourOnly.match(typed); m.hasMatch())
+            takeTime(edit, m.captured(1).toInt(), 0);
+        else if (const QRegularExpressionMatch t = threeDigits.match(typed); t.hasMatch())
+            takeTime(edit, t.captured(1).toInt(), t.captured(2).toInt());
+        else
+            refuseTime(edit);
+    }
+
+    void takeTime(QDateTimeEdit *edit, int hour, int minute)
+    {
+        if (hour > 23 || minute > 59) {
+            refuseTime(edit);
+            return;
+        }
+        forget(edit);
+        edit->setTime(QTime(hour, minute));
+        edit->setCurrentSection(QDateTimeEdit::MinuteSection);
+    }
+
+    void refuseTime(QDateTimeEdit *edit)
+    {
+        const Typing typing = m_typing.value(edit);
+        forget(edit);
+        edit->setDateTime(typing.before);
+        Messages::showError(QStringLiteral("La hora «%1» no es válida: escríbala como horas:minutos, de 00:00 a 23:59 "
+                                           "(por ejemplo 08:00 o 0800).")
+                                .arg(typing.text),
+                            edit);
     }
 
     QHash<QDateTimeEdit *, Typing> m_typing;

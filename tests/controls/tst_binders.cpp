@@ -205,6 +205,71 @@ private slots:
         QCOMPARE(edit.time(), QTime(7, 45));
     }
 
+    // A time box takes the time as typed, from the hours on, wherever the cursor stood and
+    // whether or not its field held a time; a time that does not exist is refused and the box
+    // keeps what its field holds.
+    void typedTimes_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("thenTab");
+        QTest::addColumn<QTime>("expected");   // invalid: refused
+        QTest::newRow("empty box, 08:00") << true << "08:00" << false << QTime(8, 0);
+        QTest::newRow("empty box, one-digit hour") << true << "8:30" << false << QTime(8, 30);
+        QTest::newRow("empty box, digits only") << true << "0800" << false << QTime(8, 0);
+        QTest::newRow("cursor on the minutes, with a point") << false << "17.45" << false << QTime(17, 45);
+        QTest::newRow("an hour alone, then Tab") << true << "8" << true << QTime(8, 0);
+        QTest::newRow("three digits, then Tab") << true << "830" << true << QTime(8, 30);
+        QTest::newRow("hour 25") << false << "25:00" << false << QTime();
+        QTest::newRow("minutes 75 in an empty box") << true << "0875" << false << QTime();
+    }
+    void typedTimes()
+    {
+        QFETCH(bool, empty);
+        QFETCH(QString, typed);
+        QFETCH(bool, thenTab);
+        QFETCH(QTime, expected);
+        m_messages->shown.clear();
+        DbConnection::exec(db(), empty ? QStringLiteral("UPDATE emp SET entrada = NULL WHERE CODEMP = 1")
+                                       : QStringLiteral("UPDATE emp SET entrada = '10:15:00' WHERE CODEMP = 1"));
+        auto ds = employees();
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *time = new QTimeEdit(&window);
+        time->setDisplayFormat(QStringLiteral("HH:mm"));
+        auto *after = new QLineEdit(&window);
+        layout->addWidget(time);
+        layout->addWidget(after);
+        Binders::bind(time, ds.get(), QStringLiteral("entrada"));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        time->setFocus();
+        QTRY_VERIFY(time->hasFocus());
+        if (!empty)
+            time->setSelectedSection(QDateTimeEdit::MinuteSection);
+        QTest::keyClicks(time, typed);
+        if (thenTab) {
+            QTest::keyClick(time, Qt::Key_Tab);
+            QTRY_VERIFY(after->hasFocus());
+        }
+        if (!expected.isValid()) {
+            QCOMPARE(m_messages->texts(),
+                     QStringList{QStringLiteral("La hora «%1» no es válida: escríbala como horas:minutos, de 00:00 a 23:59 "
+                                                "(por ejemplo 08:00 o 0800).")
+                                     .arg(typed)});
+            if (empty)
+                QVERIFY(ds->field("entrada").isNull());
+            else
+                QCOMPARE(time->time(), QTime(10, 15));
+            return;
+        }
+        QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('|')));
+        QCOMPARE(time->time(), expected);
+        ds->post();
+        QCOMPARE(stored(QStringLiteral("TIME_FORMAT(entrada, '%H:%i')")).toString(), expected.toString(QStringLiteral("HH:mm")));
+    }
+
     // An edit box takes no more characters than its column holds; boxes over joined (read-only)
     // fields keep Qt's limit.
     void textBoxesTakeTheColumnsLength_data()
