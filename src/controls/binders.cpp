@@ -24,6 +24,8 @@
 #include <QTextEdit>
 #include <QTimeEdit>
 
+#include <cmath>
+
 // ---------------------------------------------------------------------------------------------
 
 FieldBinder::FieldBinder(QWidget *widget, Dataset *dataset, const QString &fieldName)
@@ -237,14 +239,34 @@ public:
     }
 
 protected:
-    void show(const QVariant &) override
+    void show(const QVariant &value) override
     {
         limitLength(m_edit, this);
-        m_edit->setText(currentText());
+        m_edit->setText(isAmount() && !value.isNull() ? amountText(value.toDouble()) : currentText());
     }
     void setWidgetReadOnly(bool ro) override { m_edit->setReadOnly(ro); }
 
 private:
+    // A number field with a display pattern is an amount: it shows its cents.
+    bool isAmount() const
+    {
+        const int f = fieldIndex();
+        if (f < 0)
+            return false;
+        const FieldInfo &info = dataset()->fieldInfo(f);
+        return info.type == FieldType::Double && !info.displayFormat.isEmpty();
+    }
+    // Thousands apart and two decimals, more where the stored amount has them (what shows is
+    // what is stored); the amount reader takes the text back as typed.
+    static QString amountText(double value)
+    {
+        int decimals = 2;
+        while (decimals < 6 && std::abs(value * std::pow(10.0, decimals) - std::round(value * std::pow(10.0, decimals))) > 1e-6)
+            ++decimals;
+        QLocale english(QLocale::English, QLocale::UnitedStates);
+        return english.toString(value, 'f', decimals);
+    }
+
     QLineEdit *m_edit;
 };
 

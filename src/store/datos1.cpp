@@ -54,6 +54,9 @@ TDatos1::TDatos1(QObject *parent)
     Pers.addCalcField(QStringLiteral("cActivo"), FieldType::String, 25);
     Pers.addCalcField(QStringLiteral("Sexo_empleado"), FieldType::String, 25);
     Pers.addCalcField(QStringLiteral("edad"), FieldType::Integer);
+    // Amounts show their cents, as every print shows them.
+    for (const char *money : {"Sueldos", "Bonificacion", "otBonificacion", "DescLey", "caja_ahorro"})
+        Pers.setDisplayFormat(QLatin1String(money), QStringLiteral("###,###,##0.00"));
     // A row the dataset inserted itself stays the shown employee after a refresh.
     Pers.on(Dataset::AfterPost, [](Dataset &ds) { ds.setParam(QStringLiteral("codemp"), ds.value(QStringLiteral("CODEMP"))); });
 
@@ -78,6 +81,8 @@ TDatos1::TDatos1(QObject *parent)
                                  "WHERE CodPersonal = :codpersonal AND %1 BETWEEN :fe1 AND :fe2 ORDER BY Fecha")
                       .arg(QLatin1String(dayNumber)));
     QPermi.setUpdateTable(QStringLiteral("permisos"));
+    // "Sí" / "No" for the clerk beside the stored 1 / 0.
+    QPermi.addCalcField(QStringLiteral("cGoce"), FieldType::String, 2);
 
     for (Dataset *ds : {&SEG, &Dat, &QConf, &emp, &Deptos, &Pts, &Pers, &SuCar, &Atri, &LPer, &qcrearper, &ForVar, &QPermi})
         addDataset(ds);
@@ -126,6 +131,9 @@ void TDatos1::disconnect()
         return;
     emit disconnecting();
     detachDatasets();
+    // The employee shown belongs to this company: another company's card opens on no one
+    // rather than on whoever has the same code there.
+    Pers.setParam(QStringLiteral("codemp"), QVariant());
     DbConnection::close(m_connectionName);
 }
 

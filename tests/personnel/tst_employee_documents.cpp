@@ -14,6 +14,8 @@
 #include "store/user_error.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
@@ -106,6 +108,7 @@ private slots:
     void vacationNoticesOfADepartment();
     void prefabricatedFormatWithItsPictures();
     void formatsWindowLoadsAndCopies();
+    void vacationTemplateSetUpInTheFormatsWindow();
 
 private:
     void setTemplate(const QByteArray &content);
@@ -497,6 +500,35 @@ void TestEmployeeDocuments::formatsWindowLoadsAndCopies()
     QTest::keyClick(&window, Qt::Key_Escape);
     QVERIFY(!window.isVisible());
     QCOMPARE(m_company->scalar(QStringLiteral("SELECT ID FROM FormatosVarios")).toString(), QStringLiteral("Constancia"));
+}
+
+// A clerk sets the notice's template up where the refusal sends them: a format named
+// GOCE_VACACIONES in the formats window.
+void TestEmployeeDocuments::vacationTemplateSetUpInTheFormatsWindow()
+{
+    const QString path = m_files.filePath(QStringLiteral("goce de vacaciones.rtf"));
+    writeAll(path, "{\\rtf1\\ansi Aviso para \\{NOMBREEMPLEADO\\}.}\r\n");
+    {
+        TFForVarC window;
+        window.show();
+        QVERIFY(window.vacationLine()->text().contains(QStringLiteral("sin configurar")));
+        QTest::mouseClick(window.navigatorButton(QStringLiteral("btnInsertar")), Qt::LeftButton);
+        window.idEdit()->setFocus();
+        QTest::keyClicks(window.idEdit(), QStringLiteral("GOCE_VACACIONES"));
+        m_messages->fileAnswers = QStringList{path};
+        QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btnCargarUbicacion")), Qt::LeftButton);
+        QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('|')));
+        QVERIFY2(window.vacationLine()->text().contains(QDir::toNativeSeparators(path)), qPrintable(window.vacationLine()->text()));
+    }
+    m_company->exec(QStringLiteral("UPDATE deptos SET Inicio_Vacaciones = '2024-12-16', Dias_Habiles = 15 WHERE DEPTOID = %1")
+                        .arg(m_second));
+    m_messages->inputAnswers = QStringList{QStringLiteral("2025")};
+    QCOMPARE(refusalOf([this] { EmployeeDocuments::vacationNotice(nullptr, m_ana); }), QString());
+    const QString output = m_temp.filePath(QStringLiteral("GoceVacaciones.doc"));
+    QCOMPARE(m_opener->opened, QStringList{output});
+    QFile f(output);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("{\\rtf1\\ansi Aviso para P\\'e9rez, Ana.}\r\n"));
 }
 
 QTEST_MAIN(TestEmployeeDocuments)

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QAction>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -80,6 +81,11 @@ private slots:
     void aSaveKeepsWhatAnotherWorkstationChanged();
     void documentsRefusedWhileTheCardHoldsChanges();
     void memoTooLongIsNamed();
+    void abandonedNewEmployeeGoesAfterAsking_data();
+    void abandonedNewEmployeeGoesAfterAsking();
+    void newEmployeeSavedWithNamesStaysAndIsFound();
+    void anotherCompanyOpensOnNoOne();
+    void whatTheClerkReads();
 
 private:
     void signIn(const QString &user);
@@ -596,7 +602,7 @@ void TestEmployeeWindow::clockRecordsByDateIncludeTheLastDay()
     QStringList titles;
     for (const GridColumn &c : w->clockByDateGrid()->columns())
         titles << c.title;
-    QCOMPARE(titles, (QStringList{"Fecha", "Día", "Hora", "Maquina", "Evento", "Fecha Carga"}));
+    QCOMPARE(titles, (QStringList{"Fecha", "Día", "Hora", "Máquina", "Evento", "Fecha Carga"}));
     // Changing a record needs right 15.
     signIn(QStringLiteral("LECTOR"));
     w = openWindow();
@@ -714,11 +720,199 @@ void TestEmployeeWindow::punchRangeReportFromTheMenu()
         asked = modal->windowTitle();
         qobject_cast<QDialog *>(modal)->reject();
     });
-    QAction *item = reportItem(w, QStringLiteral("Reporte de ingresos por rango de hora y fecha"));
+    QAction *item = reportItem(w, QStringLiteral("Reporte de Ingresos por Fecha por Rango de Horas"));
     QVERIFY(item);
     item->trigger();
     QCOMPARE(asked, QStringLiteral("Selección de hora y fecha"));
     QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('|')));
+}
+
+// "Adicionar" makes the row at once; left without names, it is asked about and deleted, so
+// that no nameless active employee stays behind.
+void TestEmployeeWindow::abandonedNewEmployeeGoesAfterAsking_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("discard");
+    QTest::newRow("Cancelar, discarded") << "cancel" << true;
+    QTest::newRow("Cancelar, kept") << "cancel" << false;
+    QTest::newRow("another employee, discarded") << "move" << true;
+    QTest::newRow("another employee, kept") << "move" << false;
+    QTest::newRow("closing, discarded") << "close" << true;
+    QTest::newRow("closing, kept") << "close" << false;
+}
+
+void TestEmployeeWindow::abandonedNewEmployeeGoesAfterAsking()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, discard);
+    TFPers *w = openWindow();
+    w->pUbicarFicha(m_luis);
+    const int before = employeeCount();
+    QTest::mouseClick(w->buttonFor(w->acNew), Qt::LeftButton);
+    QCOMPARE(employeeCount(), before + 1);
+    const int created = Datos1->Pers.field(QStringLiteral("CODEMP")).asInt();
+    QVERIFY(created != m_luis);
+    QVERIFY(w->buttonFor(w->acCancel)->isEnabled());
+    // Something typed on it, but no names.
+    auto *phone = qobject_cast<QLineEdit *>(w->editorOf(QStringLiteral("telefonos")));
+    phone->setFocus();
+    QTest::keyClicks(phone, QStringLiteral("5555"));
+    // An attribution typed on it goes with it.
+    Datos1->Atri.append();
+    Datos1->Atri.setValue(QStringLiteral("Atribucion"), QStringLiteral("archivo"));
+    Datos1->Atri.post();
+
+    m_messages->answers << (discard ? QMessageBox::Ok : QMessageBox::Cancel);
+    bool closed = false;
+    if (how == u"cancel")
+        QTest::mouseClick(w->buttonFor(w->acCancel), Qt::LeftButton);
+    else if (how == u"move")
+        w->pUbicarFicha(m_ana);
+    else
+        closed = w->closeWindow();
+    const QString question = QStringLiteral("El empleado nuevo (código %1) no tiene nombres y no se ha guardado. "
+                                            "¿Desea descartarlo? Se eliminará su ficha con lo escrito en ella.")
+                                 .arg(created);
+    QCOMPARE(m_messages->texts(), QStringList{question});
+    const QString attributions = QStringLiteral("SELECT COUNT(*) FROM Atri WHERE CODEMP = %1").arg(created);
+    if (discard) {
+        QCOMPARE(employeeCount(), before);
+        QCOMPARE(m_company->scalar(attributions).toInt(), 0);
+        if (how == u"close") {
+            QVERIFY(closed);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            w = openWindow();
+            QVERIFY(Datos1->Pers.isEmpty());
+        } else {
+            // Back on the employee shown before, or on the one chosen.
+            QCOMPARE(Datos1->Pers.field(QStringLiteral("CODEMP")).asInt(), how == u"cancel" ? m_luis : m_ana);
+        }
+        return;
+    }
+    // Kept: the card stays on it with what was typed.
+    QVERIFY(!closed);
+    QCOMPARE(employeeCount(), before + 1);
+    QCOMPARE(Datos1->Pers.field(QStringLiteral("CODEMP")).asInt(), created);
+    QCOMPARE(Datos1->Pers.state(), Dataset::Edit);
+    QCOMPARE(phone->text(), QStringLiteral("5555"));
+    QCOMPARE(m_company->scalar(attributions).toInt(), 1);
+    m_messages->shown.clear();
+    m_messages->answers << QMessageBox::Ok;
+    QTest::mouseClick(w->buttonFor(w->acCancel), Qt::LeftButton);
+    QCOMPARE(m_messages->texts(), QStringList{question});
+    QCOMPARE(employeeCount(), before);
+}
+
+// Saved with its names, the new employee is an employee like any other: no question, and the
+// search dialog kept from before lists it.
+void TestEmployeeWindow::newEmployeeSavedWithNamesStaysAndIsFound()
+{
+    TFPers *w = openWindow();
+    auto names = [](Tfpersbuscar2 *dialog) {
+        QStringList out;
+        Dataset &list = dialog->list();
+        for (int r = 0; r < list.recordCount(); ++r)
+            out << list.textAt(r, list.fieldIndex(QStringLiteral("nombres")));
+        return out;
+    };
+    onModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+    QTest::mouseClick(w->buttonFor(w->acBuscar), Qt::LeftButton);
+    const int before = employeeCount();
+    QTest::mouseClick(w->buttonFor(w->acNew), Qt::LeftButton);
+    const int created = Datos1->Pers.field(QStringLiteral("CODEMP")).asInt();
+    for (const auto &[field, text] : {std::pair{"nombre", "Nora"}, {"apellido", "Nueva"}}) {
+        auto *box = qobject_cast<QLineEdit *>(w->editorOf(QLatin1String(field)));
+        box->setFocus();
+        QTest::keyClicks(box, QLatin1String(text));
+    }
+    Datos1->Pers.setValue(QStringLiteral("PUESTO"), m_clerk);
+    Datos1->Pers.setValue(QStringLiteral("PUESTOJEFE"), m_boss);
+    QTest::mouseClick(w->buttonFor(w->acSave), Qt::LeftButton);
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('|')));
+    QVERIFY(!w->buttonFor(w->acCancel)->isEnabled());
+    bool listed = false;
+    onModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<Tfpersbuscar2 *>(modal);
+        QVERIFY(dialog);
+        listed = names(dialog).contains(QStringLiteral("Nueva, Nora"));
+        QVERIFY(dialog->list().locate(QStringLiteral("CODEMP"), m_ana));
+        QTest::mouseClick(dialog->btnAceptar, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->buttonFor(w->acBuscar), Qt::LeftButton);
+    QVERIFY(listed);
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('|')));
+    QCOMPARE(Datos1->Pers.field(QStringLiteral("CODEMP")).asInt(), m_ana);
+    QCOMPARE(employeeCount(), before + 1);
+    m_company->exec(QStringLiteral("DELETE FROM pers WHERE CODEMP = %1").arg(created));
+}
+
+// The code shown belongs to the company it was shown in.
+void TestEmployeeWindow::anotherCompanyOpensOnNoOne()
+{
+    TestCompany other(TestCompany::Schema::Current, QStringLiteral("otra"));
+    other.addUser(QStringLiteral("TODO"), password, false, {14, 15});
+    int code = 0;
+    while (code < m_ana)
+        code = other.addEmployee({{"apellido", "Otra"}, {"nombre", QStringLiteral("Persona %1").arg(code)}});
+    QCOMPARE(code, m_ana);
+    TFPers *w = openWindow();
+    w->pUbicarFicha(m_ana);
+    QCOMPARE(w->nameLabel()->text(), QStringLiteral("Pérez, Ana"));
+    QVERIFY(m_main->Disconnect());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const ConnectionSettings server = TestServer::settings();
+    QCOMPARE(Session::connectWith(signInRequest(other.settings(), QStringLiteral("TODO"), password),
+                                  {{server.user, server.password}}),
+             Session::Outcome::SignedIn);
+    w = openWindow();
+    QVERIFY(w);
+    QVERIFY(Datos1->Pers.isEmpty());
+    QVERIFY(w->nameLabel()->text().isEmpty());
+    QVERIFY(m_main->Disconnect());
+}
+
+// Amounts with their cents, captions in words, the photo dialog's file types in Spanish.
+void TestEmployeeWindow::whatTheClerkReads()
+{
+    m_company->exec(QStringLiteral("UPDATE pers SET Sueldos = 4500.5, Bonificacion = 250 WHERE CODEMP = %1").arg(m_ana));
+    TFPers *w = openWindow();
+    w->pUbicarFicha(m_ana);
+    auto *salary = qobject_cast<QLineEdit *>(w->editorOf(QStringLiteral("Sueldos")));
+    QCOMPARE(salary->text(), QStringLiteral("4,500.50"));
+    QCOMPARE(qobject_cast<QLineEdit *>(w->editorOf(QStringLiteral("Bonificacion")))->text(), QStringLiteral("250.00"));
+    salary->setFocus();
+    salary->selectAll();
+    QTest::keyClicks(salary, QStringLiteral("4,600.25"));
+    QTest::keyClick(salary, Qt::Key_Return);
+    QTest::mouseClick(w->buttonFor(w->acSave), Qt::LeftButton);
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('|')));
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT Sueldos FROM pers WHERE CODEMP = %1").arg(m_ana)).toDouble(), 4600.25);
+    QCOMPARE(salary->text(), QStringLiteral("4,600.25"));
+
+    auto titles = [](tDBGrid7 *grid) {
+        QStringList out;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            out << grid->column(c).title;
+        return out;
+    };
+    QCOMPARE(titles(w->permitsGrid()), (QStringList{"Fecha", "Hora", "Goce de salario", "Autorizado por"}));
+    auto *kind = qobject_cast<QGroupBox *>(w->permitKind()->button(0)->parentWidget());
+    QCOMPARE(kind->title(), QStringLiteral("TIPO DEL PERMISO O FALTA"));
+    QVERIFY(reportItem(w, QStringLiteral("Reporte de Ingresos por Fecha por Rango de Horas")));
+
+    m_messages->fileFilters.clear();
+    onModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<Tfcaptura *>(modal);
+        QVERIFY(dialog);
+        dialog->pAbrirArchivo();
+        dialog->reject();
+    });
+    QTest::mouseClick(w->loadPhotoButton(), Qt::LeftButton);
+    const QStringList filters = m_messages->fileFilters;
+    QCOMPARE(filters.size(), 1);
+    for (const char *english : {"Image", "File", "Bitmap"})
+        QVERIFY2(!filters.first().contains(QLatin1String(english)), qPrintable(filters.first()));
+    QVERIFY(filters.first().contains(QStringLiteral("*.jpg")));
 }
 
 QTEST_MAIN(TestEmployeeWindow)

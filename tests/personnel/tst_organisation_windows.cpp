@@ -16,6 +16,7 @@
 #include "test_company.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -56,6 +57,9 @@ private slots:
     void changeOfPositionMovesTheSelected();
     void transferNeedsTheEmployeeRight();
     void refusalKeepsTheRowInEdit();
+    void newRowShowsWhereStoredAndDeleteNamesIt_data();
+    void newRowShowsWhereStoredAndDeleteNamesIt();
+    void departmentVacationInTheGrid();
 
     void chooserSortsByNameAndCounts();
     void formerEmployeesGreyAndCounted();
@@ -475,6 +479,78 @@ void TestOrganisationWindows::refusalKeepsTheRowInEdit()
     QTest::mouseClick(window->buttonFor(window->acSave), Qt::LeftButton);
     QCOMPARE(m_data->Deptos.state(), Dataset::Browse);
     QCOMPARE(m_company->scalar(QStringLiteral("SELECT COUNT(*) FROM deptos")).toInt(), 2);
+}
+
+// Added with the cursor on the first row, a new entry is stored last: once saved it shows
+// there, and "Eliminar" says which entry goes.
+void TestOrganisationWindows::newRowShowsWhereStoredAndDeleteNamesIt_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("nameField");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("department") << "Departamentos" << "Departamento" << "el departamento";
+    QTest::newRow("position") << "Puestos" << "Puesto" << "el puesto";
+}
+
+void TestOrganisationWindows::newRowShowsWhereStoredAndDeleteNamesIt()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, nameField);
+    QFETCH(QString, word);
+    const bool departments = command == u"Departamentos";
+    for (const char *name : {"Ventas", "Oficina"})
+        departments ? m_company->addDepartment(QLatin1String(name), 1) : m_company->addPosition(QLatin1String(name), 1);
+    m_main->runCommand(command);
+    auto *window = qobject_cast<OrganisationWindow *>(m_main->findChildWindow(command)->widget());
+    QVERIFY(window);
+    Dataset &list = *window->ds1();
+    list.first();
+    QTest::mouseClick(window->buttonFor(window->acNew), Qt::LeftButton);
+    QCOMPARE(list.recNo(), 1);
+    list.setValue(nameField, QStringLiteral("Bodega"));
+    QTest::mouseClick(window->buttonFor(window->acSave), Qt::LeftButton);
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('|')));
+    QCOMPARE(list.recNo(), 3);
+    QCOMPARE(window->grid()->gridModel()->index(2, 0).data().toString(), QStringLiteral("Bodega"));
+    QCOMPARE(window->grid()->gridModel()->index(0, 0).data().toString(), QStringLiteral("Oficina"));
+
+    m_messages->answers = {QMessageBox::Cancel};
+    QTest::mouseClick(window->buttonFor(window->acDelete), Qt::LeftButton);
+    QCOMPARE(m_messages->texts(),
+             QStringList{QStringLiteral("Confirme que desea ELIMINAR %1 «Bodega», no es posible revertir el proceso").arg(word)});
+    QCOMPARE(list.recordCount(), 3);
+    m_messages->answers = {QMessageBox::Ok};
+    QTest::mouseClick(window->buttonFor(window->acDelete), Qt::LeftButton);
+    const QString table = departments ? QStringLiteral("deptos") : QStringLiteral("pts");
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 'Bodega'").arg(table, nameField)).toInt(), 0);
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 2);
+}
+
+// The vacation notice's start and days are kept in the departments window.
+void TestOrganisationWindows::departmentVacationInTheGrid()
+{
+    const int id = m_company->addDepartment(QStringLiteral("Ventas"));
+    Tfdeptos *window = openDepartments();
+    QVERIFY(window);
+    GridModel *model = window->grid()->gridModel();
+    int start = -1, days = -1;
+    for (int c = 0; c < window->grid()->columnCount(); ++c) {
+        if (window->grid()->column(c).fieldName == QLatin1String("Inicio_Vacaciones"))
+            start = c;
+        if (window->grid()->column(c).fieldName == QLatin1String("Dias_Habiles"))
+            days = c;
+    }
+    QVERIFY(start >= 0 && days >= 0);
+    QCOMPARE(window->grid()->column(start).title, QStringLiteral("Inicio de vacaciones"));
+    QCOMPARE(window->grid()->column(days).title, QStringLiteral("Días hábiles"));
+    QVERIFY(model->flags(model->index(0, days)) & Qt::ItemIsEditable);
+    QVERIFY(model->setData(model->index(0, start), QDate(2025, 12, 20), Qt::EditRole));
+    QVERIFY(model->setData(model->index(0, days), 15, Qt::EditRole));
+    QTest::mouseClick(window->buttonFor(window->acSave), Qt::LeftButton);
+    QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('|')));
+    QCOMPARE(column(QStringLiteral("SELECT Dias_Habiles FROM deptos WHERE DEPTOID = :id"), id).toInt(), 15);
+    QCOMPARE(column(QStringLiteral("SELECT DATE(Inicio_Vacaciones) FROM deptos WHERE DEPTOID = :id"), id).toDate(),
+             QDate(2025, 12, 20));
 }
 
 // ---- choosers -----------------------------------------------------------------------------------

@@ -52,6 +52,8 @@ private slots:
     void saveSetsTheDayAndCapitalisesTheAuthoriser_data();
     void saveSetsTheDayAndCapitalisesTheAuthoriser();
     void permitWithoutDateKeepsNoDay();
+    void kindDecidesThePay_data();
+    void kindDecidesThePay();
     void changesNeedRightFifteen_data();
     void changesNeedRightFifteen();
     void employeeEventsReport();
@@ -228,6 +230,47 @@ void TestPermits::permitWithoutDateKeepsNoDay()
     QVERIFY(m_company->scalar(QStringLiteral("SELECT Fecha FROM permisos WHERE ID = :id"), row).isNull());
     QVERIFY(m_company->scalar(QStringLiteral("SELECT Anio FROM permisos WHERE ID = :id"), row).isNull());
     QVERIFY(m_company->scalar(QStringLiteral("SELECT Dia FROM permisos WHERE ID = :id"), row).isNull());
+}
+
+// The clerk picks the kind; whether the day is paid follows from it, whatever the row held.
+void TestPermits::kindDecidesThePay_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("storedPay");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("with pay") << "G" << 1 << "Sí";
+    QTest::newRow("without pay") << "S" << 0 << "No";
+    QTest::newRow("absence") << "F" << 0 << "No";
+    QTest::newRow("late arrival") << "T" << 0 << "No";
+}
+
+void TestPermits::kindDecidesThePay()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, storedPay);
+    QFETCH(QString, shown);
+    m_datos->Pers.close();
+    m_datos->Pers.setParam(QStringLiteral("codemp"), m_ana);
+    m_datos->Pers.open();
+    PermitRules::loadPermits(*m_datos, m_ana, QDate::currentDate(), QDate::currentDate());
+    Dataset &permits = m_datos->QPermi;
+    permits.insert();
+    permits.setValue(QStringLiteral("Tipo"), kind);
+    permits.post();
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT GoceDeSalario FROM permisos WHERE CodPersonal = :c"),
+                               {{QStringLiteral("c"), m_ana}})
+                 .toInt(),
+             storedPay);
+    QCOMPARE(permits.field(QStringLiteral("cGoce")).asString(), shown);
+    // Changing the kind of a saved permit changes the switch with it.
+    permits.edit();
+    permits.setValue(QStringLiteral("Tipo"), kind == u"G" ? QStringLiteral("S") : QStringLiteral("G"));
+    permits.post();
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT GoceDeSalario FROM permisos WHERE CodPersonal = :c"),
+                               {{QStringLiteral("c"), m_ana}})
+                 .toInt(),
+             1 - storedPay);
+    m_datos->Pers.close();
 }
 
 void TestPermits::changesNeedRightFifteen_data()

@@ -186,8 +186,10 @@ void TestPersonnelEditList::saveSteps_data()
     QTest::addColumn<QString>("storedGenero");
     QTest::newRow("trimmed names") << "  Ana María " << " Alvarez  " << "F" << "" << "Alvarez, Ana María" << "F";
     QTest::newRow("lower-case f") << "Ana" << "Alvarez" << "f" << "" << "Alvarez, Ana" << "F";
-    QTest::newRow("unknown gender X") << "Ana" << "Alvarez" << "X" << "" << "Alvarez, Ana" << "M";
-    QTest::newRow("empty gender") << "Ana" << "Alvarez" << "" << "" << "Alvarez, Ana" << "M";
+    QTest::newRow("unknown gender X") << "Ana" << "Alvarez" << "X"
+                                      << "El sexo «X» de «Alvarez, Ana» no es válido: escriba M (masculino) o F (femenino)."
+                                      << "" << "";
+    QTest::newRow("empty gender") << "Ana" << "Alvarez" << "" << "" << "Alvarez, Ana" << "";
     QTest::newRow("blank given name") << "   " << "Alvarez" << "F" << "No puede dejar en blanco el nombre del empleado ..." << "" << "";
     QTest::newRow("blank surname") << "Ana" << "" << "F" << "No puede dejar en blanco el apellido del empleado ..." << "" << "";
     QTest::newRow("both blank: the given name first") << "" << " " << "F" << "No puede dejar en blanco el nombre del empleado ..." << "" << "";

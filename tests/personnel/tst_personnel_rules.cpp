@@ -2,6 +2,7 @@
 #include "program_fixture.h"
 #include "test_company.h"
 
+#include "personnel/data/employee_import.h"
 #include "personnel/data/personnel_rules.h"
 #include "store/datos1.h"
 #include "store/user_error.h"
@@ -58,6 +59,11 @@ private slots:
     void positionName();
     void newRowsListedLast_data();
     void newRowsListedLast();
+    void genderIsMOrF_data();
+    void genderIsMOrF();
+    void departmentVacationDays_data();
+    void departmentVacationDays();
+    void vacationFormatIsTheNoticesTemplate();
 
     void attributionStoredUpperCase();
     void subordinateRows();
@@ -566,10 +572,97 @@ void TestPersonnelRules::newRowsListedLast()
     list.insert();
     list.setValue(nameField, QStringLiteral("AAA NUEVO"));
     list.post();
-    list.refresh();
-    list.last();
+    // Shown where it is stored as soon as it is saved, not where the cursor stood.
     QCOMPARE(list.field(nameField).asString(), QStringLiteral("AAA NUEVO"));
     QCOMPARE(list.recNo(), list.recordCount());
+    list.first();
+    QVERIFY(list.field(nameField).asString() != QStringLiteral("AAA NUEVO"));
+}
+
+// One rule on the sex for the card and the import: the letter or the word, or nothing yet.
+void TestPersonnelRules::genderIsMOrF_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("stored");   // empty with a refusal: refused
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("M") << "M" << "M" << false;
+    QTest::newRow("lower-case f") << "f" << "F" << false;
+    QTest::newRow("the word") << "Femenino" << "F" << false;
+    QTest::newRow("nothing chosen") << "" << "" << false;
+    QTest::newRow("X") << "X" << "" << true;
+    QTest::newRow("another word starting with M") << "Mujer" << "" << true;
+}
+
+void TestPersonnelRules::genderIsMOrF()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, stored);
+    QFETCH(bool, refused);
+    const int code = m_company->addEmployee({{QStringLiteral("Genero"), QStringLiteral("M")}});
+    const QString refusal = QStringLiteral("El sexo «%1»%2 no es válido: escriba M (masculino) o F (femenino).");
+    // The card: a letter (the words come from spreadsheets only).
+    if (written.size() <= 1) {
+        show(code);
+        Dataset &pers = m_data->Pers;
+        pers.edit();
+        pers.setValue(QStringLiteral("Genero"), written);
+        const QString why = refusalOf([&pers] { pers.post(); });
+        if (refused) {
+            QCOMPARE(why, refusal.arg(written, QStringLiteral(" de «Pérez López, Ana María»")));
+            QCOMPARE(pers.state(), Dataset::Edit);
+            pers.cancel();
+        } else {
+            QCOMPARE(why, QString());
+            QCOMPARE(column("pers", "Genero", "CODEMP", code).toString(), stored);
+        }
+    }
+    // The import, with the words a spreadsheet holds.
+    QStringList said;
+    const EmployeeImport::Result result = EmployeeImport::importRows(
+        *m_data, {{QStringLiteral("CODEMP"), QStringLiteral("Genero")}, {QString::number(code), written}}, true,
+        [&said](const QString &line) { said << line; });
+    if (refused) {
+        QCOMPARE(result.refused, 1);
+        QCOMPARE(said, QStringList{QStringLiteral("Fila 2: ") + refusal.arg(written, QString())});
+    } else {
+        QCOMPARE(result.refused, 0);
+        QCOMPARE(column("pers", "Genero", "CODEMP", code).toString(), stored);
+    }
+}
+
+// Days of vacation are a count the notice prints: none below 0 or beyond a year.
+void TestPersonnelRules::departmentVacationDays_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("15") << 15 << false;
+    QTest::newRow("0") << 0 << false;
+    QTest::newRow("-1") << -1 << true;
+    QTest::newRow("367") << 367 << true;
+}
+
+void TestPersonnelRules::departmentVacationDays()
+{
+    QFETCH(int, days);
+    QFETCH(bool, refused);
+    const int id = m_company->addDepartment(QStringLiteral("Vacaciones %1").arg(days));
+    Dataset &deptos = m_data->Deptos;
+    deptos.open();
+    QVERIFY(deptos.locate(QStringLiteral("DEPTOID"), id));
+    deptos.edit();
+    deptos.setValue(QStringLiteral("Dias_Habiles"), days);
+    deptos.setValue(QStringLiteral("Inicio_Vacaciones"), QDate(2025, 12, 20).startOfDay());
+    const QString why = refusalOf([&deptos] { deptos.post(); });
+    if (refused) {
+        QCOMPARE(why, QStringLiteral("Los días hábiles de vacaciones del departamento «Vacaciones %1» deben ser de 0 a 366 "
+                                     "(se escribió %1).")
+                          .arg(days));
+        QCOMPARE(deptos.state(), Dataset::Edit);
+        return;
+    }
+    QCOMPARE(why, QString());
+    QCOMPARE(column("deptos", "Dias_Habiles", "DEPTOID", id).toInt(), days);
+    QCOMPARE(column("deptos", "DATE(Inicio_Vacaciones)", "DEPTOID", id).toDate(), QDate(2025, 12, 20));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -619,6 +712,36 @@ void TestPersonnelRules::subordinateRows()
     QCOMPARE(sucar.recordCount(), 1);
     QCOMPARE(sucar.field(QStringLiteral("cName")).asString(), QStringLiteral("Ramos, Luis"));
     QCOMPARE(rowCount("ASuCargo", "CODEMPID", boss), 1);
+}
+
+// The format named GOCE_VACACIONES is where the vacation notice looks for its template.
+void TestPersonnelRules::vacationFormatIsTheNoticesTemplate()
+{
+    auto setting = [this] {
+        return m_company->scalar(QStringLiteral("SELECT Ubicacion FROM Configuraciones WHERE ID = 'GOCE_VACACIONES'"));
+    };
+    m_company->exec(QStringLiteral("DELETE FROM Configuraciones WHERE ID = 'GOCE_VACACIONES'"));
+    Dataset &formats = m_data->ForVar;
+    formats.open();
+    formats.append();
+    formats.setValue(QStringLiteral("ID"), QStringLiteral("goce_vacaciones"));
+    formats.setValue(QStringLiteral("Descripcion"), QStringLiteral("/plantillas/goce.rtf"));
+    formats.post();
+    QCOMPARE(setting().toString(), QStringLiteral("/plantillas/goce.rtf"));
+    formats.edit();
+    formats.setValue(QStringLiteral("Descripcion"), QStringLiteral("/plantillas/goce2.rtf"));
+    formats.post();
+    QCOMPARE(setting().toString(), QStringLiteral("/plantillas/goce2.rtf"));
+    // Another format leaves the setting alone, kept or deleted.
+    formats.append();
+    formats.setValue(QStringLiteral("ID"), QStringLiteral("CONTRATO"));
+    formats.setValue(QStringLiteral("Descripcion"), QStringLiteral("/plantillas/contrato.htm"));
+    formats.post();
+    formats.remove();
+    QCOMPARE(setting().toString(), QStringLiteral("/plantillas/goce2.rtf"));
+    QVERIFY(formats.locate(QStringLiteral("ID"), QStringLiteral("goce_vacaciones")));
+    formats.remove();
+    QVERIFY(!setting().isValid());
 }
 
 void TestPersonnelRules::newFormatTakesTheOpeningKind()

@@ -23,13 +23,15 @@ bool RecordingMessageService::inputText(QWidget *, const QString &, const QStrin
     return true;
 }
 
-QString RecordingMessageService::openFileName(QWidget *, const QString &, const QString &, const QString &)
+QString RecordingMessageService::openFileName(QWidget *, const QString &, const QString &, const QString &filter)
 {
+    fileFilters << filter;
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
-QString RecordingMessageService::saveFileName(QWidget *, const QString &, const QString &, const QString &)
+QString RecordingMessageService::saveFileName(QWidget *, const QString &, const QString &, const QString &filter)
 {
+    fileFilters << filter;
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 

@@ -17,6 +17,7 @@ public:
     QList<QMessageBox::StandardButton> answers;   // taken in order; default Ok (or Yes)
     QStringList inputAnswers;                     // for inputText; empty list = cancel
     QStringList fileAnswers;                      // for open/save file; empty list = cancel
+    QStringList fileFilters;                      // the file types each open/save question offered
 
     QMessageBox::StandardButton message(QWidget *, const QString &text, QMessageBox::Icon icon,
                                         QMessageBox::StandardButtons buttons, const QString &details) override;

@@ -253,9 +253,14 @@ void Tamdibarra::deleteRecord()
         return;
     if (m_ds1->isEmpty())
         throw UserError(kNothingSelected);
-    if (!Messages::confirm(kConfirmDelete, this))
+    if (!Messages::confirm(deleteQuestion(), this))
         return;
     showingFailure([this] { m_ds1->remove(); }, this);
+}
+
+QString Tamdibarra::deleteQuestion() const
+{
+    return kConfirmDelete;
 }
 
 void Tamdibarra::refreshRecords()

@@ -79,6 +79,8 @@ public:
 
 protected:
     bool canClose() override;
+    // The question "Eliminar" asks before the current row goes; a window names the row.
+    virtual QString deleteQuestion() const;
 
 private:
     QAction *addRecordAction(const char *name, const QString &caption, const QString &hint,

@@ -92,12 +92,9 @@ QVariant typedValue(const FieldInfo &field, const QString &column, const QString
         return Temporal::variantOf(key, field.type);
     }
     case FieldType::String:
-        if (column.compare(QLatin1String("Genero"), Qt::CaseInsensitive) == 0) {
-            // "Masculino"/"Femenino" or their letters.
-            const QString letter = text.trimmed().left(1).toUpper();
-            if (letter == u"M" || letter == u"F")
-                return letter;
-        }
+        // The card's rule: the letter or the word; anything else is refused for this row.
+        if (column.compare(QLatin1String("Genero"), Qt::CaseInsensitive) == 0)
+            return PersonnelRules::genderLetter(text);
         return text;
     default:
         throw UserError(QStringLiteral("La columna «%1» no se puede importar.").arg(column));

@@ -16,6 +16,14 @@ int dayNumber(const QDate &date)
     return date.isValid() ? date.year() * 10000 + date.month() * 100 + date.day() : 0;
 }
 
+QVariant withPay(const QString &kind)
+{
+    const QString k = kind.trimmed().toUpper();
+    if (k.isEmpty())
+        return QVariant();
+    return k == QLatin1String("G") ? 1 : 0;
+}
+
 void loadPermits(TDatos1 &data, int codemp, const QDate &from, const QDate &to)
 {
     Dataset &permits = data.QPermi;
@@ -53,11 +61,19 @@ void install(TDatos1 &data)
         ds.setValue(QStringLiteral("Tipo"), QStringLiteral("G"));
     });
 
+    permits.on(Dataset::CalcFields, [](Dataset &ds) {
+        const Field pay = ds.field(QStringLiteral("GoceDeSalario"));
+        ds.setValue(QStringLiteral("cGoce"), pay.isNull() ? QVariant() : QVariant(pay.asInt() == 1 ? QStringLiteral("Sí") : QStringLiteral("No")));
+    });
+
     permits.on(Dataset::BeforePost, [](Dataset &ds) {
         const QDate day = ds.field(QStringLiteral("Fecha")).asDate();
         // A permit without a date keeps its year, month and day empty.
         for (const auto &[field, part] : {std::pair{"Anio", day.year()}, {"Mes", day.month()}, {"Dia", day.day()}})
             ds.setValue(QLatin1String(field), day.isValid() ? QVariant(part) : QVariant());
+        // The kind says whether the day is paid: the clerk picks the kind, not the switch.
+        if (const QVariant pay = withPay(ds.field(QStringLiteral("Tipo")).asString()); pay.isValid())
+            ds.setValue(QStringLiteral("GoceDeSalario"), pay);
         const Field authoriser = ds.field(QStringLiteral("AutorizadoPor"));
         if (!authoriser.isNull())
             ds.setValue(QStringLiteral("AutorizadoPor"), authoriser.asString().toUpper());

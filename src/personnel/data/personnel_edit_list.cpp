@@ -69,8 +69,7 @@ void setUp(Dataset &list, TDatos1 &data)
         if (surnames.isEmpty())
             throw UserError(blankSurnameRefusal());
         ds.setValue(QStringLiteral("nombres"), PersonnelRules::fullName(surnames, givenNames));
-        const bool female = ds.field(QStringLiteral("Genero")).asString().toUpper() == QLatin1String("F");
-        ds.setValue(QStringLiteral("Genero"), female ? QStringLiteral("F") : QStringLiteral("M"));
+        PersonnelRules::normaliseGender(ds);
         PersonnelRules::refuseNegativePay(ds);
         refuseFractionsOfACent(ds);
     });

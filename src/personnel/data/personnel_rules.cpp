@@ -4,6 +4,7 @@
 #include "store/user_error.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -103,6 +104,7 @@ void installEmployee(TDatos1 &data)
             throw UserError(PersonnelRules::missingBossPositionRefusal());
         if (unset(ds, QStringLiteral("DEPTO")))
             throw UserError(PersonnelRules::missingDepartmentRefusal());
+        PersonnelRules::normaliseGender(ds);
         PersonnelRules::refuseNegativePay(ds);
         refuseFractionsOfACent(ds);
     });
@@ -127,6 +129,21 @@ void installEmployee(TDatos1 &data)
     });
 }
 
+// A new row is added where the cursor stands, but stored with the order of a new row (last):
+// once saved, the list is read again and the row shows where it is stored, so that the row
+// the clerk sees at a place is the row that is there.
+void showNewRowsWhereStored(Dataset &ds)
+{
+    auto posting = std::make_shared<bool>(false);
+    ds.on(Dataset::BeforePost, [posting](Dataset &d) { *posting = d.state() == Dataset::Insert; });
+    ds.on(Dataset::AfterPost, [posting](Dataset &d) {
+        if (!*posting)
+            return;
+        *posting = false;
+        d.refresh();
+    });
+}
+
 void installOrganisation(TDatos1 &data)
 {
     Dataset &deptos = data.Deptos;
@@ -136,7 +153,14 @@ void installOrganisation(TDatos1 &data)
     deptos.on(Dataset::BeforePost, [](Dataset &ds) {
         if (ds.field(QStringLiteral("Departamento")).asString().trimmed().isEmpty())
             throw UserError(PersonnelRules::blankDepartmentRefusal());
+        // The vacation notice prints the days granted.
+        const int days = ds.fieldIndex(QStringLiteral("Dias_Habiles"));
+        if (days >= 0 && !ds.value(days).isNull() && (ds.value(days).toInt() < 0 || ds.value(days).toInt() > 366))
+            throw UserError(QStringLiteral("Los días hábiles de vacaciones del departamento «%1» deben ser de 0 a 366 (se escribió %2).")
+                                .arg(ds.field(QStringLiteral("Departamento")).asString().trimmed())
+                                .arg(ds.value(days).toInt()));
     });
+    showNewRowsWhereStored(deptos);
     deptos.on(Dataset::BeforeDelete, [&data](Dataset &ds) {
         // Former employees count too: their history still names the department.
         if (exists(data, QStringLiteral("SELECT 1 FROM pers WHERE DEPTO = :id LIMIT 1"), ds.value(QStringLiteral("DEPTOID"))))
@@ -156,6 +180,7 @@ void installOrganisation(TDatos1 &data)
         if (exists(data, QStringLiteral("SELECT 1 FROM pers WHERE PUESTO = :id LIMIT 1"), ds.value(QStringLiteral("PTOID"))))
             throw UserError(PersonnelRules::positionInUseRefusal());
     });
+    showNewRowsWhereStored(pts);
 }
 
 void installEmployeeDetails(TDatos1 &data)
@@ -186,7 +211,26 @@ void installEmployeeDetails(TDatos1 &data)
             ds.setValue(QStringLiteral("Atribucion"), text.asString().toUpper());
     });
 
-    data.ForVar.on(Dataset::NewRecord, [&data](Dataset &ds) { ds.setValue(QStringLiteral("Filtro"), data.formatFilter); });
+    Dataset &formats = data.ForVar;
+    formats.on(Dataset::NewRecord, [&data](Dataset &ds) { ds.setValue(QStringLiteral("Filtro"), data.formatFilter); });
+    // The vacation notice reads its template from the settings: the format of that name is
+    // written there too, so that the formats window is where a clerk sets it up.
+    formats.on(Dataset::AfterPost, [&data](Dataset &ds) {
+        if (PersonnelRules::isVacationFormat(ds.value(QStringLiteral("ID")).toString()))
+            PersonnelRules::setVacationTemplate(data, ds.value(QStringLiteral("Descripcion")).toString());
+    });
+    auto deletingVacation = std::make_shared<bool>(false);
+    formats.on(Dataset::BeforeDelete, [deletingVacation](Dataset &ds) {
+        *deletingVacation = PersonnelRules::isVacationFormat(ds.value(QStringLiteral("ID")).toString());
+    });
+    formats.on(Dataset::AfterDelete, [&data, deletingVacation](Dataset &) {
+        // Gone from the list, gone from the settings, unless another row of that name remains.
+        if (*deletingVacation
+            && !exists(data, QStringLiteral("SELECT 1 FROM FormatosVarios WHERE TRIM(ID) = :id LIMIT 1"),
+                       PersonnelRules::vacationFormatId()))
+            PersonnelRules::setVacationTemplate(data, QString());
+        *deletingVacation = false;
+    });
 }
 
 } // namespace
@@ -224,6 +268,58 @@ void refuseNegativePay(const Dataset &employee)
         refuseNegative(name);
 }
 
+QString genderLetter(const QString &written, const QString &who)
+{
+    const QString word = written.trimmed().toUpper();
+    if (word.isEmpty())
+        return QString();
+    if (word == u"M" || word == u"MASCULINO")
+        return QStringLiteral("M");
+    if (word == u"F" || word == u"FEMENINO")
+        return QStringLiteral("F");
+    const QString of = who.isEmpty() ? QString() : QStringLiteral(" de %1").arg(who);
+    throw UserError(QStringLiteral("El sexo «%1»%2 no es válido: escriba M (masculino) o F (femenino).").arg(written.trimmed(), of));
+}
+
+void normaliseGender(Dataset &employee)
+{
+    const int f = employee.fieldIndex(QStringLiteral("Genero"));
+    if (f < 0)
+        return;
+    const QString stored = employee.field(f).asString();
+    QString who = employee.field(QStringLiteral("nombres")).asString().trimmed();
+    if (who.isEmpty() || who == u",")
+        who = QStringLiteral("el empleado %1").arg(employee.field(QStringLiteral("CODEMP")).asString());
+    else
+        who = QStringLiteral("«%1»").arg(who);
+    const QString letter = genderLetter(stored, who);
+    if (letter != stored)
+        employee.setValue(f, letter.isEmpty() ? QVariant() : QVariant(letter));
+}
+
+QString vacationFormatId()
+{
+    return QStringLiteral("GOCE_VACACIONES");
+}
+
+bool isVacationFormat(const QString &id)
+{
+    return id.trimmed().compare(vacationFormatId(), Qt::CaseInsensitive) == 0;
+}
+
+void setVacationTemplate(TDatos1 &data, const QString &path)
+{
+    const QVariantMap id{{QStringLiteral("id"), vacationFormatId()}};
+    if (path.trimmed().isEmpty()) {
+        Dataset::exec(data.c(), QStringLiteral("DELETE FROM Configuraciones WHERE ID = :id"), id);
+        return;
+    }
+    Dataset::exec(data.c(),
+                  QStringLiteral("INSERT INTO Configuraciones (ID, Ubicacion) VALUES (:id, :path) "
+                                 "ON DUPLICATE KEY UPDATE Ubicacion = VALUES(Ubicacion)"),
+                  {{QStringLiteral("id"), vacationFormatId()}, {QStringLiteral("path"), path.trimmed()}});
+}
+
 int createEmployee(TDatos1 &data)
 {
     Dataset &create = data.qcrearper;
@@ -234,6 +330,37 @@ int createEmployee(TDatos1 &data)
     if (code <= 0)
         throw UserError(QStringLiteral("No fue posible crear el empleado ..."));
     return code;
+}
+
+namespace {
+const char *const unnamedCondition =
+    "CODEMP = :id AND TRIM(COALESCE(nombre, '')) = '' AND TRIM(COALESCE(apellido, '')) = ''";
+}
+
+bool isUnnamedEmployee(TDatos1 &data, int codemp)
+{
+    return codemp > 0
+           && exists(data, QStringLiteral("SELECT 1 FROM pers WHERE %1").arg(QLatin1String(unnamedCondition)), codemp);
+}
+
+bool discardUnnamedEmployee(TDatos1 &data, int codemp)
+{
+    if (!isUnnamedEmployee(data, codemp)
+        || exists(data, QStringLiteral("SELECT 1 FROM detpla WHERE PERSONAL = :id LIMIT 1"), codemp))
+        return false;
+    const QVariantMap id{{QStringLiteral("id"), codemp}};
+    {
+        Transaction transaction(data.c());
+        if (Dataset::exec(data.c(), QStringLiteral("DELETE FROM pers WHERE %1").arg(QLatin1String(unnamedCondition)), id) == 0)
+            return false;
+        Dataset::exec(data.c(), QStringLiteral("DELETE FROM Atri WHERE CODEMP = :id"), id);
+        Dataset::exec(data.c(), QStringLiteral("DELETE FROM ASuCargo WHERE CODEMPID = :boss OR CODEMP = :sub"),
+                      {{QStringLiteral("boss"), codemp}, {QStringLiteral("sub"), codemp}});
+        Dataset::exec(data.c(), QStringLiteral("DELETE FROM permisos WHERE CodPersonal = :id"), id);
+        transaction.commit();
+    }
+    data.notifyEmployeesChanged();
+    return true;
 }
 
 void refuseDeletingEmployeeInUse(TDatos1 &data, int codemp)

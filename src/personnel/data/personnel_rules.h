@@ -26,9 +26,31 @@ void refuseDeletingEmployeeInUse(TDatos1 &data, int codemp);
 // them, so a negative one saved here would only stop the next payroll generation midway.
 void refuseNegativePay(const Dataset &employee);
 
+// The one rule on an employee's sex, for the card, the bulk list and the import: "M" or "F",
+// written as the letter or the word ("masculino", "Femenino") in any case; empty is not chosen
+// yet. Anything else is refused, naming `who` (the employee, or nothing where the caller
+// names the row itself).
+QString genderLetter(const QString &written, const QString &who = QString());
+// The same on the row being saved: Genero is stored as its letter, or the save is refused
+// naming the employee.
+void normaliseGender(Dataset &employee);
+
+// The vacation notice's template: the settings row "GOCE_VACACIONES" (Configuraciones). The
+// format of that name in the formats window writes it; an empty path removes it.
+QString vacationFormatId();
+bool isVacationFormat(const QString &id);
+void setVacationTemplate(TDatos1 &data, const QString &path);
+
 // Creates one employee through the server's f_crear_persona (qcrearper) and returns its code.
 // The caller checks the right to add employees first.
 int createEmployee(TDatos1 &data);
+
+// A row f_crear_persona made that was never saved with names: both name parts blank.
+bool isUnnamedEmployee(TDatos1 &data, int codemp);
+// Deletes such a row again, with the attributions, subordinates and permits typed on it, in
+// one transaction. False (and nothing deleted) when the row has names by now, has payroll
+// lines, or is gone.
+bool discardUnnamedEmployee(TDatos1 &data, int codemp);
 
 // "Apellidos, Nombres" from the two trimmed parts.
 QString fullName(const QString &surnames, const QString &givenNames);

@@ -35,10 +35,10 @@ const Column columns[] = {
     {"CODEMP", "Código", 55},           {"CODREF", "Código de referencia", 80}, {"cLaborando", "Laborando", 75},
     {"nombres", "Nombres", 260},        {"telefonos", "Teléfonos", 100},        {"NIT", "NIT", 90},
     {"Puesto", "Puesto", 160},          {"Departamento", "Departamento", 160},  {"ESTADO", "Estado", 50},
-    {"CedulaVecindad", "DPI", 120},     {"NumeroIGSS", "NumeroIGSS", 100},      {"NoCedulaDoc", "NoCedulaDoc", 100},
-    {"EstadoCivil", "EstadoCivil", 80}, {"Profesion", "Profesion", 120},        {"Sueldos", "Sueldo", 85},
-    {"NoCuenta", "NoCuenta", 100},      {"Genero", "Genero", 50},               {"Nacionalidad", "Nacionalidad", 100},
-    {"JornadaLaboral", "JornadaLaboral", 110}, {"CarnetIrtra", "CarnetIrtra", 90},
+    {"CedulaVecindad", "DPI", 120},     {"NumeroIGSS", "No. IGSS", 100},      {"NoCedulaDoc", "Cédula docente", 100},
+    {"EstadoCivil", "Estado civil", 80}, {"Profesion", "Profesión", 120},        {"Sueldos", "Sueldo", 85},
+    {"NoCuenta", "Cuenta bancaria", 100},      {"Genero", "Género", 50},               {"Nacionalidad", "Nacionalidad", 100},
+    {"JornadaLaboral", "Jornada laboral", 110}, {"CarnetIrtra", "Carnet IRTRA", 90},
 };
 
 }
@@ -92,14 +92,25 @@ Tfpersbuscar2::Tfpersbuscar2(QWidget *parent) : Tadibtns(parent)
     });
     connect(&m_list, &Dataset::layoutChanged, this, &Tfpersbuscar2::updateAccept);
     connect(&m_list, &Dataset::currentRowChanged, this, &Tfpersbuscar2::updateAccept);
+    // Employees this program created, saved or deleted since the list was read.
+    if (Datos1)
+        connect(Datos1, &TDatos1::employeesChanged, this, [this] { m_stale = true; });
 
     pRefrescar();
+}
+
+void Tfpersbuscar2::showEvent(QShowEvent *event)
+{
+    Tadibtns::showEvent(event);
+    if (m_stale)
+        pRefrescar();
 }
 
 Tfpersbuscar2::~Tfpersbuscar2() = default;
 
 void Tfpersbuscar2::pRefrescar()
 {
+    m_stale = false;
     Messages::guard(
         [this] {
             const int current = m_list.isOpen() && !m_list.isEmpty() ? m_list.value(QStringLiteral("CODEMP")).toInt() : 0;

@@ -11,7 +11,8 @@ class tDBGrid7;
 // the active ones while "VER SOLO ACTIVOS" is ticked (only former ones while it is clear).
 // Former employees are drawn grey, the current row navy. "Aceptar" needs a current row; a
 // double click on a row closes with OK. The list is read when the dialog is created and again
-// by "Refrescar" or a change of the check box, so a caller keeps one dialog between uses:
+// by "Refrescar", a change of the check box, or on showing after this program saved or deleted
+// employees, so a caller keeps one dialog between uses:
 //
 //   if (!m_search) m_search = new Tfpersbuscar2(this);
 //   if (m_search->exec() == QDialog::Accepted) addReceipt(m_search->selected().codemp);
@@ -35,6 +36,9 @@ public:
     tDBGrid7 *grid() const { return m_grid; }
     Dataset &list() { return m_list; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void updateAccept();
 
@@ -42,4 +46,5 @@ private:
     tDBGrid7 *m_grid = nullptr;
     QCheckBox *m_onlyActive = nullptr;
     QPushButton *m_refresh = nullptr;
+    bool m_stale = false;
 };

@@ -72,10 +72,11 @@ TFPers::TFPers(QWidget *parent) : Tamdibarra(parent), m_pers(sharedPers())
     setObjectName(QStringLiteral("FPers"));
 
     // Creation goes through the server's function, deletion asks right 15 first.
-    for (QAction *action : {acNew, acDelete})
+    for (QAction *action : {acNew, acDelete, acCancel})
         disconnect(action, &QAction::triggered, this, nullptr);
     connect(acNew, &QAction::triggered, this, [this] { Messages::guard([this] { pAdicionar(); }, this); });
     connect(acDelete, &QAction::triggered, this, [this] { Messages::guard([this] { pEliminar(); }, this); });
+    connect(acCancel, &QAction::triggered, this, [this] { Messages::guard([this] { pCancelar(); }, this); });
     enableSearch([this] { pBuscar(); });
     buildToolbar();
 
@@ -118,6 +119,10 @@ TFPers::TFPers(QWidget *parent) : Tamdibarra(parent), m_pers(sharedPers())
     connect(&m_pers, &Dataset::currentRowChanged, this, &TFPers::followEmployee);
     connect(&m_pers, &Dataset::fieldChanged, this, &TFPers::followEmployee);
     connect(&m_pers, &Dataset::stateChanged, this, &TFPers::followEmployee);
+    // After the template's buttons: "Cancelar" stays on for a new employee without names.
+    connect(&m_pers, &Dataset::layoutChanged, this, &TFPers::followNewEmployee);
+    connect(&m_pers, &Dataset::currentRowChanged, this, &TFPers::followNewEmployee);
+    connect(&m_pers, &Dataset::stateChanged, this, &TFPers::followNewEmployee);
 }
 
 TFPers::~TFPers()
@@ -174,7 +179,7 @@ void TFPers::buildToolbar()
             [this] { Messages::guard([this] { EmployeeDocuments::prefabricatedFormat(this, savedEmployee()); }, this); });
     QAction *permitsByRange = m_reportsMenu->addAction(QStringLiteral("Reporte de Permisos por Rango de Fechas"));
     connect(permitsByRange, &QAction::triggered, this, [this] { Messages::guard([this] { pReportePermisosRango(); }, this); });
-    QAction *punchRange = m_reportsMenu->addAction(QStringLiteral("Reporte de ingresos por rango de hora y fecha"));
+    QAction *punchRange = m_reportsMenu->addAction(QStringLiteral("Reporte de Ingresos por Fecha por Rango de Horas"));
     connect(punchRange, &QAction::triggered, this, [this] { Messages::guard([this] { runPunchRangeReport(this); }, this); });
     m_reports->setMenu(m_reportsMenu);
 
@@ -275,6 +280,9 @@ void TFPers::openDatasets()
 
 bool TFPers::canClose()
 {
+    // A new employee without names goes, with what was typed on it, or the window stays.
+    if (unsavedNewEmployee() && !pendingHasNames() && !leaveNewEmployee())
+        return false;
     // A permit or attribution being typed is saved before the window goes; a refusal keeps it open.
     if (Datos1) {
         for (Dataset *detail : {&Datos1->QPermi, &Datos1->Atri}) {
@@ -282,7 +290,101 @@ bool TFPers::canClose()
                 return false;
         }
     }
-    return Tamdibarra::canClose();
+    if (!Tamdibarra::canClose())
+        return false;
+    // "No guardar" may have left the new employee without names again.
+    return leaveNewEmployee();
+}
+
+int TFPers::unsavedNewEmployee() const
+{
+    return m_created != 0 && m_pers.isOpen() && !m_pers.isEmpty() && m_pers.state() != Dataset::Insert
+                   && m_pers.value(QStringLiteral("CODEMP")).toInt() == m_created
+               ? m_created
+               : 0;
+}
+
+// Names typed on the card and not saved yet (what is still in a box counts).
+bool TFPers::pendingHasNames()
+{
+    if (!m_pers.isEditing())
+        return false;
+    try {
+        m_pers.updateRecord();
+    } catch (const std::exception &) {
+        return true;   // something typed that does not read: the save question shows it
+    }
+    return !m_pers.field(QStringLiteral("nombre")).asString().trimmed().isEmpty()
+           || !m_pers.field(QStringLiteral("apellido")).asString().trimmed().isEmpty();
+}
+
+bool TFPers::leaveNewEmployee()
+{
+    const int code = unsavedNewEmployee();
+    if (!code)
+        return true;
+    if (!PersonnelRules::isUnnamedEmployee(*Datos1, code)) {
+        // Saved with names meanwhile (or gone): nothing to discard.
+        m_created = 0;
+        return true;
+    }
+    if (!Messages::confirm(QStringLiteral("El empleado nuevo (código %1) no tiene nombres y no se ha guardado. "
+                                          "¿Desea descartarlo? Se eliminará su ficha con lo escrito en ella.")
+                               .arg(code),
+                           this))
+        return false;
+    return Messages::guard(
+        [this, code] {
+            for (Dataset *detail : {&Datos1->QPermi, &Datos1->Atri})
+                if (detail->isEditing())
+                    detail->cancel();
+            if (m_pers.isEditing())
+                m_pers.cancel();
+            m_created = 0;
+            PersonnelRules::discardUnnamedEmployee(*Datos1, code);
+            // The card shows no one until the next employee is chosen.
+            m_pers.close();
+            m_pers.setParam(QStringLiteral("codemp"), 0);
+            m_pers.open();
+        },
+        this);
+}
+
+// Once the new employee is saved with names it is an employee like any other.
+void TFPers::followNewEmployee()
+{
+    if (m_created && m_pers.state() == Dataset::Browse && m_pers.isOpen() && !m_pers.isEmpty()
+        && m_pers.value(QStringLiteral("CODEMP")).toInt() == m_created
+        && !m_pers.field(QStringLiteral("nombres")).asString().trimmed().isEmpty())
+        m_created = 0;
+    if (unsavedNewEmployee())
+        if (QToolButton *cancel = buttonFor(acCancel))
+            cancel->setEnabled(true);
+}
+
+void TFPers::pCancelar()
+{
+    if (!unsavedNewEmployee()) {
+        cancelRecord();
+        return;
+    }
+    const int back = m_shownBefore;
+    if (!leaveNewEmployee())
+        return;
+    if (unsavedNewEmployee())
+        return;
+    pUbicarFicha(back);
+}
+
+QString TFPers::deleteQuestion() const
+{
+    if (!m_pers.isOpen() || m_pers.isEmpty())
+        return Tamdibarra::deleteQuestion();
+    const QString name = m_pers.field(QStringLiteral("nombres")).asString().trimmed();
+    const QString code = m_pers.field(QStringLiteral("CODEMP")).asString();
+    return QStringLiteral("Confirme que desea ELIMINAR al empleado %1, no es posible revertir el proceso")
+        .arg(name.isEmpty() ? QStringLiteral("sin nombres (código %1)").arg(code)
+                            : QStringLiteral("«%1» (código %2)").arg(name, code));
 }
 
 void TFPers::closeEvent(QCloseEvent *event)
@@ -329,6 +431,9 @@ void TFPers::followEmployee()
 
 void TFPers::pUbicarFicha(int codpersona)
 {
+    // A new employee without names is discarded first (after asking), or the move stops.
+    if (codpersona != unsavedNewEmployee() && !pendingHasNames() && !leaveNewEmployee())
+        return;
     // What the user typed on the employee shown is saved first, or the move stops.
     if (m_pers.isOpen())
         m_pers.checkBrowseMode();
@@ -363,9 +468,17 @@ void TFPers::pBuscar()
 void TFPers::pAdicionar()
 {
     Datos1->DetPermiso(rightPersonnel, true);
+    // Another new one while the last has no names: that one goes first (after asking).
+    if (!pendingHasNames() && !leaveNewEmployee())
+        return;
     if (m_pers.isOpen())
         m_pers.checkBrowseMode();
-    pUbicarFicha(PersonnelRules::createEmployee(*Datos1));
+    const int before = shownEmployee();
+    const int created = PersonnelRules::createEmployee(*Datos1);
+    pUbicarFicha(created);
+    m_created = created;
+    m_shownBefore = before;
+    followNewEmployee();
 }
 
 void TFPers::pEliminar()

@@ -46,6 +46,11 @@ public:
     void pBuscar();
     void pAdicionar();
     void pEliminar();
+    // "Cancelar": on the employee "Adicionar" made, still without names, asks to discard it
+    // (it goes back to the employee shown before); otherwise drops the pending edit.
+    void pCancelar();
+    // The employee "Adicionar" made while it has not been saved with names (0 when none).
+    int unsavedNewEmployee() const;
     void pElegir(Chooser which);
     void pCargarFoto();
     void pEliminarFoto();
@@ -90,6 +95,7 @@ public:
 
 protected:
     bool canClose() override;
+    QString deleteQuestion() const override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -113,10 +119,17 @@ private:
     // the card holds changes not saved yet.
     int savedEmployee() const;
     void remember(const QString &field, QWidget *editor);
+    // Leaving the employee "Adicionar" made while it has no names: asks to discard it and
+    // deletes it on "Aceptar". False when the clerk keeps it (the move or close stops).
+    bool leaveNewEmployee();
+    bool pendingHasNames();
+    void followNewEmployee();
 
     Dataset &m_pers;
     bool m_opened = false;
     int m_followed = -1;
+    int m_created = 0;          // made by "Adicionar", not saved with names yet
+    int m_shownBefore = 0;      // the employee shown when "Adicionar" was pressed
     QLabel *m_name = nullptr;
     QTabWidget *m_pages = nullptr;
     QWidget *m_photoPanel = nullptr;

@@ -33,7 +33,19 @@
 
 namespace {
 
-const QString kConfirmDelete = QStringLiteral("¿Eliminar el registro?");
+const QStringList kPermitKinds{QStringLiteral("Permiso con goce de salario"), QStringLiteral("Permiso SIN goce de salario"),
+                               QStringLiteral("Falta"), QStringLiteral("Llegada Tarde")};
+const QStringList kPermitCodes{QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("F"), QStringLiteral("T")};
+
+// The permit "Eliminar" would delete, by its day and kind.
+QString permitDeleteQuestion(Dataset &permits)
+{
+    const int kind = kPermitCodes.indexOf(permits.field(QStringLiteral("Tipo")).asString().trimmed().toUpper());
+    const QDate day = permits.field(QStringLiteral("Fecha")).asDate();
+    return QStringLiteral("Confirme que desea ELIMINAR el permiso del %1%2, no es posible revertir el proceso")
+        .arg(day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("(sin fecha)"),
+             kind >= 0 ? QStringLiteral(" («%1»)").arg(kPermitKinds[kind]) : QString());
+}
 
 QDateEdit *rangeDate(QWidget *parent, const QString &name)
 {
@@ -89,7 +101,7 @@ QWidget *TFPers::buildPermitsPage()
     m_permitsGrid->setDataset(permits);
     m_permitsGrid->addColumn(QStringLiteral("Fecha"), QStringLiteral("Fecha"), 100);
     m_permitsGrid->addColumn(QStringLiteral("Hora"), QStringLiteral("Hora"), 120);
-    m_permitsGrid->addColumn(QStringLiteral("GoceDeSalario"), QStringLiteral("GoceDeSalario"), 100);
+    m_permitsGrid->addColumn(QStringLiteral("cGoce"), QStringLiteral("Goce de salario"), 100, Qt::AlignCenter);
     m_permitsGrid->addColumn(QStringLiteral("AutorizadoPor"), QStringLiteral("Autorizado por"), 200);
     m_permitsGrid->installEventFilter(this);
     layout->addWidget(m_permitsGrid, 1);
@@ -118,19 +130,18 @@ QWidget *TFPers::buildPermitsPage()
     Binders::bind(authoriser, permits, QStringLiteral("AutorizadoPor"));
     field(0, 4, QStringLiteral("Autorizado por"), authoriser, QStringLiteral("AutorizadoPor"));
 
-    auto *kind = new QGroupBox(QStringLiteral("tipo"), editor);
+    auto *kind = new QGroupBox(QStringLiteral("TIPO DEL PERMISO O FALTA"), editor);
     kind->setObjectName(QStringLiteral("rgTipo"));
     auto *kindLine = new QHBoxLayout(kind);
     m_permitKind = new QButtonGroup(kind);
-    const QStringList kinds{QStringLiteral("Permiso con goce de salario"), QStringLiteral("Permiso SIN goce de salario"),
-                            QStringLiteral("Falta"), QStringLiteral("Llegada Tarde")};
-    for (int i = 0; i < kinds.size(); ++i) {
-        auto *radio = new QRadioButton(kinds[i], kind);
+    QVariantList codes;
+    for (int i = 0; i < kPermitKinds.size(); ++i) {
+        auto *radio = new QRadioButton(kPermitKinds[i], kind);
         m_permitKind->addButton(radio, i);
         kindLine->addWidget(radio);
+        codes << kPermitCodes[i];
     }
-    Binders::bind(m_permitKind, {QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("F"), QStringLiteral("T")},
-                  permits, QStringLiteral("Tipo"));
+    Binders::bind(m_permitKind, codes, permits, QStringLiteral("Tipo"));
     grid->addWidget(kind, 1, 0, 1, 6);
 
     // The navigator: insert, delete, post, cancel.
@@ -140,7 +151,7 @@ QWidget *TFPers::buildPermitsPage()
          [permits] { permits->insert(); }},
         {"btnPermisoEliminar", QStringLiteral("Eliminar Registro"), QStyle::SP_TrashIcon,
          [this, permits] {
-             if (permits->isOpen() && !permits->isEmpty() && Messages::confirm(kConfirmDelete, this))
+             if (permits->isOpen() && !permits->isEmpty() && Messages::confirm(permitDeleteQuestion(*permits), this))
                  permits->remove();
          }},
         {"btnPermisoGuardar", QStringLiteral("Guardar los Datos"), QStyle::SP_DialogSaveButton,
@@ -235,7 +246,7 @@ QWidget *TFPers::buildClockByDatePage()
     m_clockByDateGrid->addColumn(QStringLiteral("Fecha"), QStringLiteral("Fecha"), 100);
     m_clockByDateGrid->addColumn(QStringLiteral("sdia"), QStringLiteral("Día"), 60);
     m_clockByDateGrid->addColumn(QStringLiteral("Hora"), QStringLiteral("Hora"), 140);
-    m_clockByDateGrid->addColumn(QStringLiteral("Maquina"), QStringLiteral("Maquina"), 120);
+    m_clockByDateGrid->addColumn(QStringLiteral("Maquina"), QStringLiteral("Máquina"), 120);
     m_clockByDateGrid->addColumn(QStringLiteral("cevento"), QStringLiteral("Evento"), 80);
     m_clockByDateGrid->addColumn(QStringLiteral("FeIngreso"), QStringLiteral("Fecha Carga"), 140);
     layout->addWidget(m_clockByDateGrid, 1);

@@ -3,12 +3,14 @@
 #include "controls/binders.h"
 #include "controls/messages.h"
 #include "grid/dbgrid7.h"
+#include "personnel/data/personnel_rules.h"
 #include "personnel/windows/document_filling.h"
 #include "store/datos1.h"
 #include "store/user_error.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -77,6 +79,11 @@ TFForVarC::TFForVarC(QWidget *parent) : Tadia(parent)
     auto *load = new QPushButton(QStringLiteral("Cargar ubicación"), this);
     load->setObjectName(QStringLiteral("btnCargarUbicacion"));
     middle->addWidget(load, 0, Qt::AlignLeft);
+    m_vacation = new QLabel(this);
+    m_vacation->setObjectName(QStringLiteral("lblGoce"));
+    m_vacation->setWordWrap(true);
+    m_vacation->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    middle->addWidget(m_vacation);
     layout->addLayout(middle, 1);
 
     auto *right = new QVBoxLayout;
@@ -202,6 +209,16 @@ void TFForVarC::fillFormatList()
     if (ds.row() >= 0 && ds.row() < m_formats->count())
         m_formats->setCurrentRow(ds.row());
     m_filling = false;
+    const QString id = PersonnelRules::vacationFormatId();
+    const QString path = Datos1 ? Dataset::scalar(Datos1->c(), QStringLiteral("SELECT Ubicacion FROM Configuraciones WHERE ID = :id"),
+                                                  {{QStringLiteral("id"), id}})
+                                      .toString()
+                                : QString();
+    m_vacation->setText(path.trimmed().isEmpty()
+                            ? QStringLiteral("Goce de vacaciones: sin configurar. Guarde aquí un formato con el ID %1 y la "
+                                             "ubicación de su documento.")
+                                  .arg(id)
+                            : QStringLiteral("Goce de vacaciones (ID %1): %2").arg(id, QDir::toNativeSeparators(path)));
 }
 
 void TFForVarC::cargarUbicacion()

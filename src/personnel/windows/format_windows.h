@@ -1,6 +1,7 @@
 #pragma once
 #include "app/kit/dialog_window.h"
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -11,7 +12,8 @@ class tDBGrid7;
 // Datos1->ForVar, read again each time the window shows. A format is a name ("ID") and the
 // path of its document ("Ubicacion"); the list of names moves between them; the navigator
 // inserts, deletes, saves, cancels and refreshes. "Cargar ubicación" stores a chosen file's
-// path at once. The placeholder list copies the selected word with "Copiar" or Ctrl+C.
+// path at once. The placeholder list copies the selected word with "Copiar" or Ctrl+C. The
+// format named GOCE_VACACIONES is the vacation notice's template; a line says which it is.
 class TFForVarC : public Tadia {
     Q_OBJECT
 public:
@@ -21,6 +23,8 @@ public:
     QListWidget *placeholderList() const { return m_placeholders; }
     QLineEdit *idEdit() const { return m_id; }
     QPlainTextEdit *locationEdit() const { return m_location; }
+    // Where the vacation notice's template stands now (the format named GOCE_VACACIONES).
+    QLabel *vacationLine() const { return m_vacation; }
     QToolButton *navigatorButton(const QString &objectName) const;
 
     void pCargar();              // reads the formats again
@@ -40,6 +44,7 @@ private:
     QListWidget *m_placeholders = nullptr;
     QLineEdit *m_id = nullptr;
     QPlainTextEdit *m_location = nullptr;
+    QLabel *m_vacation = nullptr;
     bool m_filling = false;
 };
 

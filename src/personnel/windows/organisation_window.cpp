@@ -69,7 +69,7 @@ QIcon reorderIcon()
 
 OrganisationWindow::OrganisationWindow(const OrganisationLists::List &list, Dataset &dataset, const Texts &texts,
                                        QWidget *parent)
-    : Tamdibarra(parent), m_def(list), m_dataset(dataset)
+    : Tamdibarra(parent), m_def(list), m_dataset(dataset), m_entryWord(texts.entryWord)
 {
     setWindowTitle(texts.caption);
 
@@ -96,6 +96,9 @@ OrganisationWindow::OrganisationWindow(const OrganisationLists::List &list, Data
     if (&list == &OrganisationLists::departments()) {
         m_grid->addColumn(list.name, QStringLiteral("Departamento"), 320);
         m_grid->addColumn(QStringLiteral("CodRef"), QStringLiteral("Código Ref."), 90);
+        // What the vacation notice prints for the department's staff.
+        m_grid->addColumn(QStringLiteral("Inicio_Vacaciones"), QStringLiteral("Inicio de vacaciones"), 130);
+        m_grid->addColumn(QStringLiteral("Dias_Habiles"), QStringLiteral("Días hábiles"), 90, Qt::AlignCenter);
     } else {
         m_grid->addColumn(list.name, QStringLiteral("Descripción del puesto"), 380);
     }
@@ -167,6 +170,14 @@ void OrganisationWindow::showEvent(QShowEvent *event)
     if (!m_dataset.isOpen())
         Messages::guard([this] { m_dataset.open(); }, this);
     followCurrentEntry();
+}
+
+QString OrganisationWindow::deleteQuestion() const
+{
+    if (!m_dataset.isOpen() || m_dataset.isEmpty())
+        return Tamdibarra::deleteQuestion();
+    return QStringLiteral("Confirme que desea ELIMINAR %1 «%2», no es posible revertir el proceso")
+        .arg(m_entryWord, m_dataset.value(m_def.name).toString().trimmed());
 }
 
 int OrganisationWindow::currentEntry() const
@@ -264,7 +275,8 @@ void OrganisationWindow::pReordenar()
 
 Tfdeptos::Tfdeptos(QWidget *parent)
     : OrganisationWindow(OrganisationLists::departments(), shared(&TDatos1::Deptos),
-                         {QStringLiteral("Departamentos"), QStringLiteral("Empleados asignados al departamento"),
+                         {QStringLiteral("Departamentos"), QStringLiteral("el departamento"),
+                          QStringLiteral("Empleados asignados al departamento"),
                           QStringLiteral("Trasladar seleccionados a otro departamento"),
                           QStringLiteral("SELECT pers.CODEMP, pers.nombres, pts.Puesto, pers.Laborando, ") + kLaborando
                               + QStringLiteral(" FROM pers INNER JOIN pts ON pts.PTOID = pers.PUESTO "
@@ -289,7 +301,7 @@ OrganisationReorderDialog *Tfdeptos::createReorderDialog()
 
 Tfpuestos::Tfpuestos(QWidget *parent)
     : OrganisationWindow(OrganisationLists::positions(), shared(&TDatos1::Pts),
-                         {QStringLiteral("Puestos"), QStringLiteral("Empleados asignados al puesto"),
+                         {QStringLiteral("Puestos"), QStringLiteral("el puesto"), QStringLiteral("Empleados asignados al puesto"),
                           QStringLiteral("Cambiar de Puesto a Todos los Seleccionados"),
                           QStringLiteral("SELECT pers.CODEMP, pers.nombres, pers.Laborando, ") + kLaborando
                               + QStringLiteral(" FROM pers WHERE pers.PUESTO = :id "

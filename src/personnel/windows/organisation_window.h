@@ -46,6 +46,7 @@ public:
 protected:
     struct Texts {
         QString caption;
+        QString entryWord;        // "el departamento", "el puesto": what "Eliminar" names
         QString listTitle;        // above the employees
         QString transferCaption;
         QString employeesSql;     // one parameter, :id
@@ -54,6 +55,7 @@ protected:
     OrganisationWindow(const OrganisationLists::List &list, Dataset &dataset, const Texts &texts, QWidget *parent);
     ~OrganisationWindow() override;
     void showEvent(QShowEvent *event) override;
+    QString deleteQuestion() const override;
     // The list's chooser and reorder dialog, created on first use with this window as parent.
     virtual OrganisationChooser *createChooser() = 0;
     virtual OrganisationReorderDialog *createReorderDialog() = 0;
@@ -64,6 +66,7 @@ private:
 
     const OrganisationLists::List &m_def;
     Dataset &m_dataset;
+    QString m_entryWord;
     Dataset m_employees;
     int m_shownEntry = -1;
     tDBGrid7 *m_grid = nullptr;

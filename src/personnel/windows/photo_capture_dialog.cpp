@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kFilter = QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp)");
+const QString kFilter = QStringLiteral("Imágenes JPEG (*.jpg *.jpeg);;Mapas de bits (*.bmp);;Todas las imágenes (*.jpg *.jpeg *.bmp *.png)");
 
 } // namespace
 
