@@ -112,8 +112,9 @@ void TestReportData::sheetLinesByPosition()
     QCOMPARE(q.value(QStringLiteral("cBruto")).toDouble(), 2000.0);
     // 96.6 + 0.005 to cents, halves to even.
     QCOMPARE(q.value(QStringLiteral("cLab")).toDouble(), 96.60);
-    QCOMPARE(q.value(QStringLiteral("cPat")).toDouble(), 0.02);
+    // Each employer quota with its cents, once: the total is the sum of what the sheet shows.
     QCOMPARE(q.value(QStringLiteral("cPatronal")).toDouble(), 213.4 + 20 + 20 + 0.02);
+    QCOMPARE(q.value(QStringLiteral("cPat")).toDouble(), q.value(QStringLiteral("cPatronal")).toDouble());
     QCOMPARE(q.value(QStringLiteral("net")).toDouble(), 1800.0);
     QCOMPARE(q.value(QStringLiteral("salariodiario")).toDouble(), 66.6667);
 }

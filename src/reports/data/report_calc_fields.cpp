@@ -65,7 +65,9 @@ void Tdr1::setupCalcFields()
             d.setValue(QStringLiteral("cExtra"), value(extra));
             d.setValue(QStringLiteral("cBruto"), value(ordi + extra));
             d.setValue(QStringLiteral("cLab"), shownQuota(d, "oLab", "aLab"));
-            d.setValue(QStringLiteral("cPat"), value(money(d, "oPat") + money(d, "aPat")));
+            // The total employer quota as the sheet shows it: the sum of the three quotas shown, each
+            // with its cents (the stored oPat of an adjusted line already holds them).
+            d.setValue(QStringLiteral("cPat"), shownEmployerTotal(d));
             d.setValue(QStringLiteral("cOtrosDesc"), value(money(d, "eDescCol") + money(d, "eDescLey") + money(d, "eDescCamp")));
             d.setValue(QStringLiteral("dev"), value(money(d, "Devengado")));
             d.setValue(QStringLiteral("ded"), value(money(d, "Deducido")));
