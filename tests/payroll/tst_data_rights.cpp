@@ -43,8 +43,10 @@ void TestDataRights::initTestCase()
     for (double salary : {1000.10, 1000.10, 1000.10})
         m_employee = m_f->company().addEmployee({{QStringLiteral("DEPTO"), m_department}, {QStringLiteral("Sueldos"), salary}});
     PayrollData &p = m_f->payroll();
+    // A Bono 14 payroll, so that its own operations are tried too; its lines come from its generator.
     m_payroll = createPayroll(p, categoryBono14, {{QStringLiteral("FECHA"), QDate(2029, 7, 15)}});
-    generateLines(p, GenerationMode::Month, {{m_department, QString(), true}});
+    prepareBono14Header(p);
+    generateBono14(p, {{m_department, QString(), true}});
     m_line = p.DPla.value(QStringLiteral("DETPLAID")).toInt();
 }
 
