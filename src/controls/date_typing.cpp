@@ -29,6 +29,23 @@ bool readsHoursMinutes(const QDateTimeEdit *edit)
         && !(edit->displayedSections() & QDateTimeEdit::AmPmSection);
 }
 
+// Shift and the other modifiers pressed on their own: the separator on a Latin American
+// keyboard ("/" is Shift+7, ":" Shift+".") comes after one, and the typing goes on.
+bool isModifierAlone(const QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool inDatePart(const QDateTimeEdit *edit)
 {
     const QDateTimeEdit::Section section = edit->currentSection();
@@ -86,6 +103,8 @@ private:
 
     bool keyPressed(QDateTimeEdit *edit, const QKeyEvent *key)
     {
+        if (isModifierAlone(key))
+            return false;
         const QString text = key->text();
         const bool digit = text.size() == 1 && text[0].isDigit();
         const bool separator = text == u"/" || text == u"-" || text == u".";
@@ -160,6 +179,8 @@ private:
             return false;
         }
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (isModifierAlone(key))
+            return false;
         const QString text = key->text();
         const bool digit = text.size() == 1 && text[0].isDigit();
         const bool separator = text == u":" || text == u".";

@@ -270,6 +270,53 @@ private slots:
         QCOMPARE(stored(QStringLiteral("TIME_FORMAT(entrada, '%H:%i')")).toString(), expected.toString(QStringLiteral("HH:mm")));
     }
 
+    // On a Latin American keyboard "/" is Shift+7 and ":" is Shift+".": the Shift pressed on
+    // its own does not end the typing.
+    void separatorsTypedWithShift_data()
+    {
+        QTest::addColumn<bool>("date");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("date") << true << "15/03/2026";
+        QTest::newRow("time") << false << "08:30";
+    }
+    void separatorsTypedWithShift()
+    {
+        QFETCH(bool, date);
+        QFETCH(QString, typed);
+        m_messages->shown.clear();
+        DbConnection::exec(db(), QStringLiteral("UPDATE emp SET entrada = NULL, ingreso = NULL WHERE CODEMP = 1"));
+        auto ds = employees();
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        QDateTimeEdit *box = date ? static_cast<QDateTimeEdit *>(new QDateEdit(&window)) : new QTimeEdit(&window);
+        if (!date)
+            box->setDisplayFormat(QStringLiteral("HH:mm"));
+        layout->addWidget(box);
+        if (date)
+            Binders::bind(static_cast<QDateEdit *>(box), ds.get(), QStringLiteral("ingreso"));
+        else
+            Binders::bind(static_cast<QTimeEdit *>(box), ds.get(), QStringLiteral("entrada"));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        for (const QChar c : typed) {
+            if (c.isDigit()) {
+                QTest::keyClicks(box, QString(c));
+                continue;
+            }
+            QTest::keyPress(box, Qt::Key_Shift, Qt::ShiftModifier);
+            QTest::keyClick(box, c.toLatin1(), Qt::ShiftModifier);
+            QTest::keyRelease(box, Qt::Key_Shift);
+        }
+        QVERIFY2(m_messages->shown.isEmpty(), qPrintable(m_messages->texts().join('|')));
+        if (date)
+            QCOMPARE(ds->field("ingreso").asDate(), QDate(2026, 3, 15));
+        else
+            QCOMPARE(ds->field("entrada").asString().left(5), QStringLiteral("08:30"));
+    }
+
     // An edit box takes no more characters than its column holds; boxes over joined (read-only)
     // fields keep Qt's limit.
     void textBoxesTakeTheColumnsLength_data()
