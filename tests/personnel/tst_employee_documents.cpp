@@ -513,6 +513,11 @@ void TestEmployeeDocuments::vacationTemplateSetUpInTheFormatsWindow()
         window.show();
         QVERIFY(window.vacationLine()->text().contains(QStringLiteral("sin configurar")));
         QTest::mouseClick(window.navigatorButton(QStringLiteral("btnInsertar")), Qt::LeftButton);
+        // Saved without its name: the refusal names the box.
+        QTest::mouseClick(window.navigatorButton(QStringLiteral("btnGuardar")), Qt::LeftButton);
+        QCOMPARE(m_messages->shown.size(), 1);
+        QVERIFY2(m_messages->shown.first().text.contains(QStringLiteral("«ID»")), qPrintable(m_messages->shown.first().text));
+        m_messages->shown.clear();
         window.idEdit()->setFocus();
         QTest::keyClicks(window.idEdit(), QStringLiteral("GOCE_VACACIONES"));
         m_messages->fileAnswers = QStringList{path};

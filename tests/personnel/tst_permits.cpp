@@ -256,6 +256,8 @@ void TestPermits::kindDecidesThePay()
     Dataset &permits = m_datos->QPermi;
     permits.insert();
     permits.setValue(QStringLiteral("Tipo"), kind);
+    // Shown as it will be stored while the kind is being chosen.
+    QCOMPARE(permits.field(QStringLiteral("cGoce")).asString(), shown);
     permits.post();
     QCOMPARE(m_company->scalar(QStringLiteral("SELECT GoceDeSalario FROM permisos WHERE CodPersonal = :c"),
                                {{QStringLiteral("c"), m_ana}})

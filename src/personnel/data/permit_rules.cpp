@@ -61,9 +61,12 @@ void install(TDatos1 &data)
         ds.setValue(QStringLiteral("Tipo"), QStringLiteral("G"));
     });
 
+    // As the save will store it: the kind being chosen decides, before the row is saved.
     permits.on(Dataset::CalcFields, [](Dataset &ds) {
-        const Field pay = ds.field(QStringLiteral("GoceDeSalario"));
-        ds.setValue(QStringLiteral("cGoce"), pay.isNull() ? QVariant() : QVariant(pay.asInt() == 1 ? QStringLiteral("Sí") : QStringLiteral("No")));
+        QVariant pay = withPay(ds.field(QStringLiteral("Tipo")).asString());
+        if (!pay.isValid())
+            pay = ds.field(QStringLiteral("GoceDeSalario")).value();
+        ds.setValue(QStringLiteral("cGoce"), pay.isNull() ? QVariant() : QVariant(pay.toInt() == 1 ? QStringLiteral("Sí") : QStringLiteral("No")));
     });
 
     permits.on(Dataset::BeforePost, [](Dataset &ds) {

@@ -67,13 +67,18 @@ TFForVarC::TFForVarC(QWidget *parent) : Tadia(parent)
     navigator->addStretch();
     middle->addLayout(navigator);
     auto *form = new QGridLayout;
-    form->addWidget(new QLabel(QStringLiteral("ID"), this), 0, 0);
+    // The labels name their boxes in a refusal ("ID" left empty, say).
+    auto *idLabel = new QLabel(QStringLiteral("ID"), this);
+    form->addWidget(idLabel, 0, 0);
     m_id = new QLineEdit(this);
     m_id->setObjectName(QStringLiteral("edtID"));
+    idLabel->setBuddy(m_id);
     form->addWidget(m_id, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("Ubicacion"), this), 1, 0, Qt::AlignTop);
+    auto *locationLabel = new QLabel(QStringLiteral("Ubicacion"), this);
+    form->addWidget(locationLabel, 1, 0, Qt::AlignTop);
     m_location = new QPlainTextEdit(this);
     m_location->setObjectName(QStringLiteral("memUbicacion"));
+    locationLabel->setBuddy(m_location);
     form->addWidget(m_location, 1, 1);
     middle->addLayout(form);
     auto *load = new QPushButton(QStringLiteral("Cargar ubicación"), this);
