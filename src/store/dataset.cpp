@@ -429,6 +429,7 @@ QStringList Dataset::keyFields() const { return d->state == Inactive ? d->declar
 void Dataset::setUpdateMode(UpdateMode mode) { d->updateMode = mode; }
 
 void Dataset::setRefreshAfterPost(bool on) { d->refreshAfterPost = on; }
+void Dataset::setPostScope(PostScope scope) { d->postScope = std::move(scope); }
 
 void Dataset::setReadOnly(bool readOnly) { d->readOnly = readOnly; }
 
@@ -743,6 +744,14 @@ QVariant Dataset::valueAt(int row, int index) const
     if (d->state == Inactive || row < 0 || row >= int(d->view.size()))
         return QVariant();
     QVariant v = (d->editing() && row == d->pos) ? d->bufferAt(index) : d->cell(d->physOf(row), index);
+    return v.isNull() ? nullOf(d->fields[index].type) : v;
+}
+
+QVariant Dataset::originalValue(int index) const
+{
+    if (d->state == Inactive || d->state == Insert || d->pos < 0 || d->pos >= int(d->view.size()))
+        return QVariant();
+    const QVariant v = d->cell(d->physOf(d->pos), index);
     return v.isNull() ? nullOf(d->fields[index].type) : v;
 }
 
@@ -1095,9 +1104,15 @@ void Dataset::post()
     d->fire(UpdateRecord);
     if (!d->editing())
         return;
-    d->fire(BeforePost);
-    d->checkRequired();
-    d->writeRow();
+    const auto save = [this] {
+        d->fire(BeforePost);
+        d->checkRequired();
+        d->writeRow();
+    };
+    if (d->postScope)
+        d->postScope(*this, save);
+    else
+        save();
     const int phys = d->physOf(d->pos);
     for (int f = 0; f < d->fields.size(); ++f)
         if (!d->fields[f].calculated)

@@ -152,6 +152,12 @@ public:
     void setGroupedUpdates(bool on);
     void flushUpdates();
     void dropPendingUpdates();
+    // Runs around the rules and the write of every post(): given, it must call `save` once. A
+    // data module uses it to read, compute and write a row under one lock of the server (open a
+    // transaction, hold the row, save, commit), so that a save made on a stale copy of the row
+    // cannot undo another user's change. A throw from `save` leaves the row in edit, as always.
+    using PostScope = std::function<void(Dataset &, const std::function<void()> &save)>;
+    void setPostScope(PostScope scope);
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
     // Fields the query reads that must never be written even though the updating table has a
@@ -210,6 +216,8 @@ public:
     // Values of any visible row without moving (views, exports). The pending edit shows on
     // its row. Calculated fields are computed when first read.
     QVariant valueAt(int row, int index) const;
+    // The current row's value as it was read, before the assignments of the edit under way.
+    QVariant originalValue(int index) const;
     bool isNullAt(int row, int index) const;
     QString textAt(int row, int index) const;      // as Field::asString()
     double doubleAt(int row, int index) const;     // NULL and non-numbers 0
@@ -310,6 +318,9 @@ public:
     ~Transaction();
     void commit();                                  // throws UserError with the server's text
     void rollback();
+    // True while a Transaction is open on this connection: work that must run inside one opens
+    // its own only when none is (the server has no nested transactions: BEGIN would commit).
+    static bool isOpen(const QSqlDatabase &db);
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 

@@ -5,6 +5,7 @@
 #include "store/sql_params.h"
 #include "store/user_error.h"
 
+#include <QSet>
 #include <QSqlError>
 
 namespace {
@@ -47,13 +48,30 @@ QVariant Dataset::scalar(const QSqlDatabase &db, const QString &sql, const QVari
 
 // The connection is pinned while the transaction is open: opened again halfway, the rest of
 // the work would run outside it.
+namespace {
+
+// Connections with an open Transaction, by connection name.
+QSet<QString> &openTransactions()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+} // namespace
+
 Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
 {
     ConnectionRevival::reviveIfLost(m_db);
     if (!m_db.transaction())
         throw DbConnection::serverError(m_db.lastError().text());
     m_open = true;
+    openTransactions().insert(m_db.connectionName());
     ConnectionRevival::pin(m_db);
+}
+
+bool Transaction::isOpen(const QSqlDatabase &db)
+{
+    return openTransactions().contains(db.connectionName());
 }
 
 Transaction::~Transaction()
@@ -68,6 +86,7 @@ void Transaction::commit()
     if (!m_db.commit())
         throw DbConnection::serverError(m_db.lastError().text());
     m_open = false;
+    openTransactions().remove(m_db.connectionName());
     ConnectionRevival::unpin(m_db);
 }
 
@@ -76,6 +95,7 @@ void Transaction::rollback()
     if (!m_open)
         return;
     m_open = false;
+    openTransactions().remove(m_db.connectionName());
     m_db.rollback();
     ConnectionRevival::unpin(m_db);
 }

@@ -40,6 +40,7 @@ struct Dataset::Private {
     QStringList declaredKeys;
     UpdateMode updateMode = UpdateMode::ChangedColumns;
     bool refreshAfterPost = true;
+    Dataset::PostScope postScope;
     bool readOnly = false;
     QSet<QString> readOnlyNames;       // lower-case
     struct CalcDef {

@@ -26,6 +26,8 @@ private slots:
     void bulkWorkIsRefusedWhileAnotherHoldsThePayroll();
     void tableLockedByAnotherSessionEndsWithAMessage();
     void lostServerReportsTheLinesKept();
+    void twoEditsOfOneLineKeepBoth_data();
+    void twoEditsOfOneLineKeepBoth();
 
 private:
     struct Run {
@@ -209,6 +211,76 @@ void TestConcurrentWork::lostServerReportsTheLinesKept()
     QVERIFY2(error.startsWith(PayrollTexts::keptBeforeError.arg(250).arg(QString())), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("Se perdió la conexión")), qPrintable(error));
     QCOMPARE(f.company().scalar(QStringLiteral("SELECT COUNT(*) FROM detpla WHERE PLAID = %1").arg(id)).toInt(), 250);
+}
+
+// Two commands that read a line before either writes (a third session holds it meanwhile) both
+// keep their change, and the stored totals count both: a save reads the line again under its
+// lock, so "Actualizar" afterwards finds nothing to change.
+void TestConcurrentWork::twoEditsOfOneLineKeepBoth_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::newRow("other income and an advance") << QStringList{QStringLiteral("editar-recibo"), QStringLiteral("iOtrosIng=100")}
+                                                 << QStringList{QStringLiteral("editar-recibo"), QStringLiteral("eAnticipos=50")};
+    QTest::newRow("overtime during the quota correction")
+        << QStringList{QStringLiteral("editar-recibo"), QStringLiteral("HorasExtras=5")}
+        << QStringList{QStringLiteral("ajustar"), QStringLiteral("--cuota"), QStringLiteral("lab")};
+}
+
+void TestConcurrentWork::twoEditsOfOneLineKeepBoth()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    const int id = m_company->addPayroll();
+    QStringList generate = payrollCommand(QStringLiteral("generar"), id);
+    generate << QStringLiteral("--mensual");
+    QCOMPARE(cli(generate, m_env).exitCode, 0);
+    // Salaries whose labour quotas leave cents for the correction to spread (48.31497 each).
+    m_company->exec(QStringLiteral("UPDATE detpla SET iBase = 1000.31 WHERE PLAID = %1").arg(id));
+    QCOMPARE(cli(payrollCommand(QStringLiteral("actualizar"), id), m_env).exitCode, 0);
+    const int line = m_company->scalar(QStringLiteral("SELECT MIN(DETPLAID) FROM detpla WHERE PLAID = :id"), {{QStringLiteral("id"), id}})
+                         .toInt();
+    auto command = [&](QStringList words) {
+        QStringList arguments = payrollCommand(words.takeFirst(), id);
+        if (arguments.contains(QStringLiteral("editar-recibo")))
+            arguments << QStringLiteral("--recibo") << QString::number(line);
+        return arguments + words;
+    };
+
+    // Another session holds every line of the payroll while both commands read it.
+    const QString holder = DbConnection::uniqueName(QStringLiteral("holder"));
+    DbConnection::open(m_company->settings(), holder);
+    {
+        QSqlDatabase db = QSqlDatabase::database(holder);
+        QVERIFY(db.transaction());
+        QSqlQuery hold(db);
+        QVERIFY(hold.exec(QStringLiteral("SELECT DETPLAID FROM detpla WHERE PLAID = %1 FOR UPDATE").arg(id)));
+        QProcess *a = start(command(first), m_env);
+        QProcess *b = start(command(second), m_env);
+        QTest::qWait(2500);   // both have read the line and wait for its lock
+        QVERIFY(db.commit());
+        const Run ra = finish(a), rb = finish(b);
+        QVERIFY2(ra.exitCode == 0, qPrintable(ra.err));
+        QVERIFY2(rb.exitCode == 0, qPrintable(rb.err));
+    }
+    DbConnection::close(holder);
+
+    const QString stored = QStringLiteral("SELECT CONCAT_WS('|', iOtrosIng, eAnticipos, HorasExtras, oExtra, Devengado, Deducido, onet, aLab)"
+                                          " FROM detpla WHERE DETPLAID = :id");
+    if (second.first() == u"ajustar")   // the correction gave this line its cent
+        QVERIFY(m_company->scalar(QStringLiteral("SELECT aLab FROM detpla WHERE DETPLAID = :id"), {{QStringLiteral("id"), line}}).toDouble() != 0);
+    const QString before = m_company->scalar(stored, {{QStringLiteral("id"), line}}).toString();
+    // Both changes are there: other income, advance, overtime hours.
+    const QStringList parts = before.split(QLatin1Char('|'));
+    for (const QStringList &words : {first, second})
+        if (words.first() == u"editar-recibo") {
+            const QString column = words.last().section(QLatin1Char('='), 0, 0), value = words.last().section(QLatin1Char('='), 1);
+            const int at = column == u"iOtrosIng" ? 0 : column == u"eAnticipos" ? 1 : 2;
+            QCOMPARE(parts.value(at), value);
+        }
+    // Computed once more from what is stored, nothing moves: the totals counted both changes.
+    QCOMPARE(cli(payrollCommand(QStringLiteral("actualizar"), id), m_env).exitCode, 0);
+    QCOMPARE(m_company->scalar(stored, {{QStringLiteral("id"), line}}).toString(), before);
 }
 
 QTEST_MAIN(TestConcurrentWork)

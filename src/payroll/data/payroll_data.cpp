@@ -2,8 +2,14 @@
 
 #include "payroll/calc/quota_correction.h"
 #include "payroll/data/payroll_texts.h"
+#include "store/db_connection.h"
 #include "store/datos1.h"
 #include "store/user_error.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <optional>
 
 using namespace PayrollCalc;
 
@@ -125,6 +131,7 @@ void PayrollData::setupLines()
     DPla.on(Dataset::AfterInsert, [this](Dataset &ds) { DPlaAfterInsert(ds); });
     DPla.on(Dataset::BeforeEdit, [this](Dataset &ds) { DPlaBeforeEdit(ds); });
     DPla.on(Dataset::BeforePost, [this](Dataset &ds) { DPlaBeforePost(ds); });
+    DPla.setPostScope([this](Dataset &ds, const std::function<void()> &save) { saveLineHoldingTheRow(ds, save); });
     DPla.on(Dataset::BeforeDelete, [this](Dataset &ds) { DPlaBeforeDelete(ds); });
     DPla.on(Dataset::CalcFields, [this](Dataset &ds) { DPlaCalcFields(ds); });
     DPla.on(Dataset::AfterScroll, [this](Dataset &ds) { DPlaAfterScroll(ds); });
@@ -468,6 +475,81 @@ void PayrollData::DPlaBeforePost(Dataset &ds)
     const PayrollLineSave save = lineSave(ds);
     for (const auto &[column, value] : savedColumns(save, isBono14Payroll(headerSettings().CODCATEGORIA)))
         ds.setValue(column, value);
+}
+
+namespace {
+
+// What a line's computation reads and a user may change: a save made on a stale copy of any of
+// them would store totals that miss another user's change.
+const QStringList &lineInputColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("iBase"),      QStringLiteral("PerBase"),     QStringLiteral("PerTrab"),   QStringLiteral("FactorBase"),
+        QStringLiteral("FactorTrabajo"), QStringLiteral("HorasExtras"), QStringLiteral("iVacaciones"), QStringLiteral("iAguinaldo"),
+        QStringLiteral("iBonifi"),    QStringLiteral("iOtrosIng"),   QStringLiteral("iBono14"),   QStringLiteral("iOtBonifi"),
+        QStringLiteral("eAnticipos"), QStringLiteral("ePrestamos"),  QStringLiteral("eDescLey"),  QStringLiteral("eDescCol"),
+        QStringLiteral("eDescCamp"),  QStringLiteral("Caja_Ahorro"), QStringLiteral("aLab"),      QStringLiteral("aPat"),
+        QStringLiteral("aIrtra"),     QStringLiteral("aIntecap"),    QStringLiteral("CalculoManual"), QStringLiteral("pIgss"),
+        QStringLiteral("pIrtra"),     QStringLiteral("pIntecap"),    QStringLiteral("Nota")};
+    return columns;
+}
+
+bool sameStoredValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    bool numberA = false, numberB = false;
+    const double x = a.toDouble(&numberA), y = b.toDouble(&numberB);
+    if (numberA && numberB)
+        return x == y;
+    return a.toString() == b.toString();
+}
+
+} // namespace
+
+// An edited line is read again from the server under a lock of its row, inside a transaction
+// that ends after its write: another user's change made since this copy was read is taken into
+// the computation instead of being undone by totals computed without it. A column both users
+// changed is refused: which one was meant is for the clerk to say.
+void PayrollData::saveLineHoldingTheRow(Dataset &ds, const std::function<void()> &save)
+{
+    if (ds.state() != Dataset::Edit) {
+        save();
+        return;
+    }
+    std::optional<Transaction> own;
+    if (!Transaction::isOpen(db()))
+        own.emplace(db());
+    takeOtherUsersChanges(ds);
+    save();
+    if (own)
+        own->commit();
+}
+
+void PayrollData::takeOtherUsersChanges(Dataset &ds)
+{
+    const QStringList &columns = lineInputColumns();
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("SELECT %1 FROM detpla WHERE DETPLAID = :id FOR UPDATE").arg(columns.join(QStringLiteral(", "))));
+    q.bindValue(QStringLiteral(":id"), ds.originalValue(ds.fieldIndex(QStringLiteral("DETPLAID"))));
+    if (!q.exec())
+        throw DbConnection::serverError(q.lastError().text());
+    if (!q.next())
+        throw UserError(QStringLiteral("Otro usuario eliminó este recibo mientras usted lo editaba: no se guardó ..."));
+    for (int c = 0; c < columns.size(); ++c) {
+        const int index = ds.fieldIndex(columns[c]);
+        if (index < 0)
+            continue;
+        const QVariant now = q.value(c);
+        if (sameStoredValue(ds.originalValue(index), now))
+            continue;
+        if (ds.isFieldModified(index) && !sameStoredValue(ds.valueAt(ds.recNo() - 1, index), now)) {
+            throw UserError(QStringLiteral("Otro usuario cambió «%1» de este recibo mientras usted lo editaba (ahora vale %2): "
+                                           "no se guardó. Actualice el recibo y escriba de nuevo su cambio ...")
+                                .arg(ds.fieldInfo(index).displayLabel(), now.isNull() ? QStringLiteral("vacío") : now.toString()));
+        }
+        ds.setValue(columns[c], now);
+    }
 }
 
 QList<std::pair<QString, double>> PayrollData::savedColumns(const PayrollLineSave &save, bool bono14)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "payroll/calc/annual_bonus.h"
 #include "payroll/calc/line_calc.h"
 #include "store/dataset.h"
@@ -60,6 +61,8 @@ public:
     void DPlaAfterInsert(Dataset &ds);
     void DPlaBeforeEdit(Dataset &ds);
     void DPlaBeforePost(Dataset &ds);
+    void saveLineHoldingTheRow(Dataset &ds, const std::function<void()> &save);
+    void takeOtherUsersChanges(Dataset &ds);
     void DPlaBeforeDelete(Dataset &ds);
     void DPlaCalcFields(Dataset &ds);
     void DPlaAfterScroll(Dataset &ds);
