@@ -86,6 +86,7 @@ private slots:
     void newEmployeeSavedWithNamesStaysAndIsFound();
     void anotherCompanyOpensOnNoOne();
     void whatTheClerkReads();
+    void deleteQuestionsNameWhatGoes();
 
 private:
     void signIn(const QString &user);
@@ -913,6 +914,29 @@ void TestEmployeeWindow::whatTheClerkReads()
     for (const char *english : {"Image", "File", "Bitmap"})
         QVERIFY2(!filters.first().contains(QLatin1String(english)), qPrintable(filters.first()));
     QVERIFY(filters.first().contains(QStringLiteral("*.jpg")));
+}
+
+// The clerk sees which employee or permit "Eliminar" would take, and can say no.
+void TestEmployeeWindow::deleteQuestionsNameWhatGoes()
+{
+    m_company->insertRow(QStringLiteral("permisos"),
+                         {{"CodPersonal", m_luis}, {"Fecha", QDate(2024, 3, 5).startOfDay()}, {"Tipo", "F"}});
+    TFPers *w = openWindow();
+    w->pUbicarFicha(m_luis);
+    m_messages->answers = {QMessageBox::Cancel};
+    QTest::mouseClick(w->buttonFor(w->acDelete), Qt::LeftButton);
+    w->permitsFrom()->setDate(QDate(2024, 3, 1));
+    m_messages->answers = {QMessageBox::Cancel};
+    QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("btnPermisoEliminar")), Qt::LeftButton);
+    QCOMPARE(m_messages->texts(),
+             (QStringList{QStringLiteral("Confirme que desea ELIMINAR al empleado «Alvarez, Luis» (código %1), no es posible "
+                                         "revertir el proceso")
+                              .arg(m_luis),
+                          QStringLiteral("Confirme que desea ELIMINAR el permiso del 05/03/2024 («Falta»), no es posible "
+                                         "revertir el proceso")}));
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT COUNT(*) FROM pers WHERE CODEMP = %1").arg(m_luis)).toInt(), 1);
+    QCOMPARE(m_company->scalar(QStringLiteral("SELECT COUNT(*) FROM permisos")).toInt(), 1);
+    m_company->exec(QStringLiteral("DELETE FROM permisos"));
 }
 
 QTEST_MAIN(TestEmployeeWindow)
