@@ -12,6 +12,11 @@
 #     employee;
 #   - no line is duplicated (one per employee) and none is orphaned (its payroll exists);
 #   - none is lost: at least as many lines are stored as the program reported kept.
+# Then it closes a payroll while it is being generated (the close must wait for the generation:
+# a closed payroll with part of its lines counts as half-written), and saves one line from two
+# commands that both read it before either writes, twice (two receipt edits; an overtime edit
+# during the quota correction): a change missing, or totals that "actualizar" would still
+# change, count as lost.
 # The last line it prints is "faults: N injected, lost L, half-written H, duplicated D";
 # the exit status is 0 only when L, H and D are 0.
 set -euo pipefail
@@ -138,6 +143,57 @@ for k in $(seq 1 "$KILLS"); do
   echo "Falla $k: servidor detenido a los $delay_ms ms; el programa terminó con $status y dijo $kept; guardados $stored; incompletos $k_half; duplicados $k_dup; huérfanos $k_orphans."
   lost=$((lost + k_lost)); half=$((half + k_half)); duplicated=$((duplicated + k_dup)); orphans=$((orphans + k_orphans))
 done
+
+# Closing a payroll while another workstation generates it: refused until the generation ends, so a
+# closed payroll never holds part of its lines.
+id="$(new_payroll "Cierre durante la generación")"
+payroll generar --planilla "$id" --mensual >/dev/null 2>"$WORK/err" &
+cli=$!
+sleep "$(printf '%d.%03d' $((took_ms * 3 / 10 / 1000)) $((took_ms * 3 / 10 % 1000)))"
+closed=0; payroll historica --planilla "$id" >/dev/null 2>"$WORK/close-err" && closed=1
+wait "$cli" || true
+injected=$((injected + 1))
+stored="$(sql "SELECT COUNT(*) FROM detpla WHERE PLAID = $id")"
+operado="$(sql "SELECT Operado FROM pla WHERE IDPLA = $id")"
+k_half=0
+[ "$operado" = "1" ] && [ "$stored" != "$EMPLOYEES" ] && k_half=1
+echo "Cierre durante la generación: cerrada $closed ($(cat "$WORK/close-err")); recibos $stored de $EMPLOYEES; incompleta $k_half."
+half=$((half + k_half))
+
+# Two saves of one line, both read before either writes (a third session holds the line for three
+# seconds): both changes stay, and the stored totals count both, so "actualizar" changes nothing.
+TOTALS="CONCAT_WS('|', iOtrosIng, eAnticipos, HorasExtras, oExtra, oLab, aLab, Devengado, Deducido, onet)"
+race() {
+  local name="$1" first="$2" second="$3" line id="$4"
+  line="$(sql "SELECT MIN(DETPLAID) FROM detpla WHERE PLAID = $id")"
+  "$CLIENT" --no-defaults --socket="$DBDIR/mariadb.sock" -u"$(id -un)" -N -B "$DB" \
+    -e "BEGIN; SELECT DETPLAID FROM detpla WHERE PLAID = $id FOR UPDATE; DO SLEEP(3); COMMIT;" >/dev/null &
+  local holder=$!
+  sleep 0.5
+  # shellcheck disable=SC2086
+  payroll $first --planilla "$id" --recibo "$line" >/dev/null 2>"$WORK/race1" &
+  local a=$!
+  # shellcheck disable=SC2086
+  payroll $second --planilla "$id" $( [ "${second%% *}" = editar-recibo ] && echo "--recibo $line" ) >/dev/null 2>"$WORK/race2" &
+  local b=$!
+  wait "$holder" || true; wait "$a" || true; wait "$b" || true
+  injected=$((injected + 1))
+  local after recomputed
+  after="$(sql "SELECT $TOTALS FROM detpla WHERE DETPLAID = $line")"
+  payroll actualizar --planilla "$id" >/dev/null
+  recomputed="$(sql "SELECT $TOTALS FROM detpla WHERE DETPLAID = $line")"
+  local k_lost=0
+  [ "$after" = "$recomputed" ] || k_lost=1
+  case "$first $second" in *iOtrosIng=100*) [ "$(echo "$after" | cut -d'|' -f1)" = "100" ] || k_lost=1 ;; esac
+  case "$first $second" in *eAnticipos=50*) [ "$(echo "$after" | cut -d'|' -f2)" = "50" ] || k_lost=1 ;; esac
+  case "$first $second" in *HorasExtras=5*) [ "$(echo "$after" | cut -d'|' -f3)" = "5" ] || k_lost=1 ;; esac
+  echo "$name: guardado $after; recalculado $recomputed; perdido $k_lost."
+  lost=$((lost + k_lost))
+}
+id="$(new_payroll "Dos ediciones")"
+payroll generar --planilla "$id" --mensual >/dev/null
+race "Dos ediciones de un recibo" "editar-recibo iOtrosIng=100" "editar-recibo eAnticipos=50" "$id"
+race "Horas extra durante el ajuste" "editar-recibo HorasExtras=5" "ajustar --cuota lab" "$id"
 
 half=$((half + orphans))
 echo "faults: $injected injected, lost $lost, half-written $half, duplicated $duplicated"

@@ -59,6 +59,7 @@ void TestConcurrentWork::initTestCase()
     m_company = std::make_unique<TestCompany>();
     m_company->addUser(QStringLiteral("CAPT"), QStringLiteral("clave"), false, {7, 8});
     m_company->addUser(QStringLiteral("ANA"), QStringLiteral("clave"), false, {7, 8});
+    m_company->addUser(QStringLiteral("JEFE"), QStringLiteral("clave"), false, {7, 8, 12, 19});
     const int department = m_company->addDepartment(QStringLiteral("Bodega"));
     for (m_employees = 0; m_employees < 120; ++m_employees)
         m_company->addEmployee({{QStringLiteral("DEPTO"), department},
@@ -139,13 +140,22 @@ void TestConcurrentWork::bulkWorkIsRefusedWhileAnotherHoldsThePayroll()
         // ANA's workstation is generating this payroll.
         WorkLock held(m_company->db(), QStringLiteral("pla:%1").arg(id), QStringLiteral("ANA"), QStringLiteral("%1"));
         const QString busy = PayrollTexts::payrollBusy.arg(QStringLiteral("ANA"));
+        // Closing, signing or deleting it half-way would leave history with part of its lines.
+        auto asChief = [this, id](const QString &command) {
+            return payrollCommand(command, id).replaceInStrings(QStringLiteral("CAPT"), QStringLiteral("JEFE"));
+        };
         for (const QStringList &arguments : {generate, payrollCommand(QStringLiteral("actualizar"), id),
-                                             payrollCommand(QStringLiteral("eliminar-recibos"), id) << QStringLiteral("--todos")}) {
+                                             payrollCommand(QStringLiteral("eliminar-recibos"), id) << QStringLiteral("--todos"),
+                                             asChief(QStringLiteral("historica")),
+                                             asChief(QStringLiteral("firmar")) << QStringLiteral("--como") << QStringLiteral("gerencia")}) {
             const Run r = cli(arguments, m_env);
             QCOMPARE(r.exitCode, 1);
             QCOMPARE(r.err, busy);
         }
         QCOMPARE(lines(id), 0);
+        QCOMPARE(m_company->scalar(QStringLiteral("SELECT CONCAT(Operado, '|', COALESCE(aprobado, ''))"
+                                                  " FROM pla WHERE IDPLA = :id"), {{QStringLiteral("id"), id}}).toString(),
+                 QStringLiteral("0|"));
 
         // The same connection may take its own lock again; another connection may not.
         WorkLock again(m_company->db(), QStringLiteral("pla:%1").arg(id), QStringLiteral("ANA"), QStringLiteral("%1"));

@@ -33,6 +33,7 @@ private slots:
     void signerWithoutRightEightChangesNothingElse();
     void historicalTwiceAndItsRefusals();
     void historicalNeedsRightNineteen();
+    void stateChangedByAnotherUserIsNotToggledBack();
 
     void deleteTakesTheLinesAlong();
     void refusedDeleteKeepsHeaderAndLines_data();
@@ -281,6 +282,22 @@ void TestDataHeader::historicalNeedsRightNineteen()
     QCOMPARE(count(QStringLiteral("SELECT Operado FROM pla WHERE IDPLA = :id"), id), 0);
     p.Pla.close();
     QCOMPARE(refusalOf([&] { toggleHistorical(p); }), PayrollTexts::noPayroll);
+}
+
+// The clerk closes the payroll the window shows as open; another user closed it meanwhile: the
+// click must not reopen it.
+void TestDataHeader::stateChangedByAnotherUserIsNotToggledBack()
+{
+    PayrollData &p = m_f->payroll();
+    const int id = createPayroll(p, QStringLiteral("SALARIOS"));
+    m_f->signInAs(QStringLiteral("HIST"));
+    m_f->company().exec(QStringLiteral("UPDATE pla SET Operado = 1 WHERE IDPLA = %1").arg(id));
+    QVERIFY(!p.isHistorical());
+    QCOMPARE(refusalOf([&] { toggleHistorical(p); }), PayrollTexts::stateChangedMeanwhile.arg(PayrollTexts::stateHistorical));
+    QCOMPARE(count(QStringLiteral("SELECT Operado FROM pla WHERE IDPLA = :id"), id), 1);
+    QVERIFY(p.isHistorical());   // shown as it is now
+    QVERIFY(!toggleHistorical(p));
+    QCOMPARE(count(QStringLiteral("SELECT Operado FROM pla WHERE IDPLA = :id"), id), 0);
 }
 
 void TestDataHeader::deleteTakesTheLinesAlong()

@@ -3,6 +3,7 @@
 
 #include "payroll/calc/annual_bonus.h"
 #include "payroll/data/payroll_data.h"
+#include "payroll/data/payroll_lock.h"
 #include "payroll/data/payroll_texts.h"
 #include "store/user_error.h"
 
@@ -94,6 +95,8 @@ void loadPayroll(PayrollData &p, int idpla)
 void deletePayroll(PayrollData &p)
 {
     p.requirePayroll();
+    // Not while another workstation generates or changes its lines.
+    const PayrollLock lock(p);
     // The header's delete rule removes the lines with it.
     p.Pla.remove();
 }
@@ -135,6 +138,8 @@ void sign(PayrollData &p, Signature which)
     if (!p.hasRight(right, false))
         throw UserError(PayrollTexts::noSignRight);
     p.Pla.checkBrowseMode();
+    // A signature approves the lines as they are: not while another workstation writes them.
+    const PayrollLock lock(p);
     // The bypass lasts for this one change only, whatever happens.
     struct Bypass {
         bool &flag;
@@ -150,8 +155,19 @@ bool toggleHistorical(PayrollData &p)
 {
     p.requirePayroll();
     p.hasRight(19, true);
+    // Closed half-way through a generation, a payroll would become history with part of its
+    // lines: closing and reopening wait for the bulk work to end, as bulk work waits for them.
+    const PayrollLock lock(p);
     const int idpla = p.payrollId();
     const int operado = p.isHistorical() ? 0 : 1;
+    // The clerk asked to change the state seen on the screen: another user may have changed it
+    // meanwhile, and toggling again would undo that.
+    const int stored = Dataset::scalar(p.db(), QStringLiteral("SELECT Operado FROM pla WHERE IDPLA = :idpla"),
+                                       {{QStringLiteral("idpla"), idpla}}).toInt();
+    if (stored == operado) {
+        p.openPayroll(idpla);
+        throw UserError(PayrollTexts::stateChangedMeanwhile.arg(operado ? PayrollTexts::stateHistorical : PayrollTexts::stateEditing));
+    }
     // Straight to the table: the header's own rules refuse any change to a historical payroll.
     Dataset::exec(p.db(), QStringLiteral("UPDATE pla SET Operado = :operado WHERE IDPLA = :idpla"),
                   {{QStringLiteral("operado"), operado}, {QStringLiteral("idpla"), idpla}});

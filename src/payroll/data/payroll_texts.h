@@ -13,6 +13,10 @@ inline const QString historicalBulk = QStringLiteral("Planilla HISTÓRICA,  Impo
 inline const QString noWriteRight = QStringLiteral("No tiene permiso de escritura  ...");
 inline const QString noExecuteRight = QStringLiteral("No tiene permiso para ejecutar ...");
 inline const QString noSignRight = QStringLiteral("No tiene permiso para aprobar planilla...");
+// %1: the state the payroll is in now ("HISTÓRICA" or "EN EDICIÓN").
+inline const QString stateChangedMeanwhile =
+    QStringLiteral("Otro usuario ya cambió el estado de esta planilla: ahora está %1. Se volvió a cargar; revísela antes de "
+                   "cambiarlo de nuevo ...");
 inline const QString addPayrollFirst = QStringLiteral("PRIMERO AGREGUE UNA PLANILLA NUEVA POR FAVOR ...");
 inline const QString linesAlreadyEntered =
     QStringLiteral("IMPOSIBLE volver a ingresar ya que los detalles de la planilla.  Ya fueron ingresados una vez");
