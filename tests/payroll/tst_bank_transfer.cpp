@@ -29,6 +29,8 @@ void TestBankTransfer::fileByteForByte()
         {QStringLiteral("100-1"), 1234.5, QStringLiteral("Pérez Núñez, Ana")},
         {QStringLiteral("100-2"), 980.0, QStringLiteral("López, Juan \"El Rayo\"")},
         {QStringLiteral("100,3"), 0.07, QStringLiteral("Ruiz, Eva")},
+        // A name typed as a formula stays text in the spreadsheet; a negative amount stays an amount.
+        {QStringLiteral("100-4"), -5.0, QStringLiteral("=HIPERVINCULO(\"x\")")},
     };
     int reference = 0;
     const QByteArray file = bankTransferFile(QStringLiteral("0123456789"), QDate(2026, 11, 30), rows, &reference);
@@ -37,9 +39,10 @@ void TestBankTransfer::fileByteForByte()
         "\"0123456789\",\"100-1\",\"30/11/2026\",\"1\",\"Q1,234.50\",\"P\xE9rez N\xFA\xF1" "ez, Ana\"\r\n"
         "\"0123456789\",\"100-2\",\"30/11/2026\",\"2\",\"Q980.00\",\"L\xF3pez, Juan \"\"El Rayo\"\"\"\r\n"
         "\"0123456789\",\"100,3\",\"30/11/2026\",\"3\",\"Q0.07\",\"Ruiz, Eva\"\r\n"
-        "\"\",\"\",\"\",\"\",\"=suma(E2:E4)\"\r\n";
+        "\"0123456789\",\"100-4\",\"30/11/2026\",\"4\",\"-Q5.00\",\"'=HIPERVINCULO(\"\"x\"\")\"\r\n"
+        "\"\",\"\",\"\",\"\",\"=suma(E2:E5)\"\r\n";
     QCOMPARE(file, expected);
-    QCOMPARE(reference, 3);
+    QCOMPARE(reference, 4);
 }
 
 void TestBankTransfer::amounts_data()

@@ -98,6 +98,9 @@ void TestDataCommands::badCommandLines_data()
     QTest::newRow("field not an input")
         << QStringList{QStringLiteral("editar-recibo"), QStringLiteral("--planilla"), QStringLiteral("1"),
                        QStringLiteral("--recibo"), QStringLiteral("1"), QStringLiteral("onet=5")};
+    QTest::newRow("option given twice")
+        << QStringList{QStringLiteral("bono14"), QStringLiteral("--planilla"), QStringLiteral("1"), QStringLiteral("--desde"),
+                       QStringLiteral("01/07/2025"), QStringLiteral("--desde=01/07/2024")};
 }
 
 void TestDataCommands::badCommandLines()
@@ -434,6 +437,16 @@ void TestDataCommands::bankFileWithoutAnAccount()
     QVERIFY(bytes.contains("\"77\",\"55\",\"01/02/2043\",\"1\",\"Q"));
     // The formula sums the one row written.
     QVERIFY(bytes.endsWith("\"=suma(E2:E2)\"\r\n"));
+
+    // Only a plain file is an output: a device is not replaced by a file, a folder is refused.
+    for (const auto &[target, why] : {std::pair{QStringLiteral("/dev/null"), QStringLiteral("no es un archivo común")},
+                                      std::pair{dir.path(), QStringLiteral("es una carpeta, no un archivo.")}}) {
+        QStringList toTarget = transfer;
+        toTarget[toTarget.indexOf(path)] = target;
+        QCOMPARE(run(QStringLiteral("CAPT"), toTarget + QStringList{QStringLiteral("--omitir-sin-cuenta")}), 1);
+        QVERIFY2(m_err.value(0).contains(why), qPrintable(m_err.join(u'|')));
+    }
+    QVERIFY(!QFileInfo(QStringLiteral("/dev/null")).isFile());
 }
 
 QTEST_GUILESS_MAIN(TestDataCommands)

@@ -1,5 +1,6 @@
 #include "cli_options.h"
 
+#include "store/command_line_texts.h"
 #include "store/server_port.h"
 #include "store/user_error.h"
 
@@ -75,9 +76,8 @@ CliOptions parse(const QStringList &arguments)
                 throw UserError(QStringLiteral("Falta el valor de la opción %1.").arg(option));
             value = arguments[++i];
         }
-        // The last of two values silently winning hides a typing mistake: which base was meant?
         if (given.contains(option))
-            throw UserError(repeatedOptionText(option));
+            throw UserError(CommandLineTexts::repeatedOption(option));
         given.insert(option);
         if (option == QLatin1String("--servidor"))
             options.host = value.trimmed();
@@ -117,11 +117,6 @@ CliOptions parse(const QStringList &arguments)
     if (options.command == QLatin1String("muestras-reloj") && options.folder.isEmpty())
         options.folder = QStringLiteral(".");
     return options;
-}
-
-QString repeatedOptionText(const QString &option)
-{
-    return QStringLiteral("La opción %1 está repetida: escríbala una sola vez.").arg(option);
 }
 
 bool isLocalServer(const QString &host)

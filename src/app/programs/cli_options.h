@@ -23,9 +23,6 @@ namespace CliArguments {
 // --socket-admin with a remote server.
 CliOptions parse(const QStringList &arguments);
 
-// The refusal of an option given twice, the same in every order of the command line.
-QString repeatedOptionText(const QString &option);
-
 // The text of pagora-cli --help.
 QString usage();
 

@@ -1,8 +1,8 @@
 #include "cli_session.h"
 
-#include "cli_options.h"
 #include "cli_password.h"
 
+#include "store/command_line_texts.h"
 #include "store/datos1.h"
 #include "store/server_login.h"
 #include "store/unexpected_error.h"
@@ -42,7 +42,7 @@ Arguments parse(const QStringList &arguments, const QStringList &known, const QS
         if (!known.contains(a))
             throw UsageError(QStringLiteral("Opción desconocida: %1 (vea pagora-cli %2 --help).").arg(a, command));
         if (parsed.values.contains(a))
-            throw UsageError(CliArguments::repeatedOptionText(a));
+            throw UsageError(CommandLineTexts::repeatedOption(a));
         parsed.values.insert(a, value);
     }
     return parsed;

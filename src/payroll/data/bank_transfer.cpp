@@ -5,10 +5,11 @@
 #include "payroll/calc/money4.h"
 #include "payroll/data/payroll_data.h"
 #include "payroll/data/payroll_texts.h"
+#include "store/safe_write.h"
+#include "store/spreadsheet_text.h"
 #include "store/user_error.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace PayrollOps {
 
@@ -93,7 +94,9 @@ QByteArray bankTransferFile(const QString &debitAccount, const QDate &payDate, c
                             QStringLiteral("REFERENCIA"), QStringLiteral("MONTO"), QStringLiteral("NOMBRES")});
     for (const BankTransferRow &r : rows) {
         ++counter;
-        text += csvLine({debitAccount, r.account, date, QString::number(counter), quetzales(r.amount), r.name});
+        // Texts a spreadsheet would run as formulas stay texts; the amount and the total formula keep their form.
+        text += csvLine({spreadsheetSafeText(debitAccount), spreadsheetSafeText(r.account), date, QString::number(counter),
+                         quetzales(r.amount), spreadsheetSafeText(r.name)});
     }
     text += csvLine({QString(), QString(), QString(), QString(),
                      QStringLiteral("=suma(E2:E%1)").arg(rows.size() + 1)});
@@ -126,9 +129,8 @@ int writeBankTransferFile(PayrollData &p, const QString &debitAccount, const QDa
     }
     int counter = reference ? *reference : 0;
     const QByteArray bytes = bankTransferFile(debitAccount, payDate, rows, &counter);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw UserError(QStringLiteral("No se pudo escribir el archivo %1 ...").arg(path), file.errorString());
+    // Complete or not at all: a file cut by a full disk would pay part of the staff.
+    SafeWrite::bytes(path, bytes);
     // The references count only exports that reached the file.
     if (reference)
         *reference = counter;

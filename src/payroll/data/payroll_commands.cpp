@@ -3,6 +3,7 @@
 #include "payroll/data/payroll_data.h"
 #include "payroll/data/payroll_operations.h"
 #include "payroll/data/payroll_texts.h"
+#include "store/command_line_texts.h"
 #include "store/datos1.h"
 #include "store/server_login.h"
 #include "store/server_port.h"
@@ -212,6 +213,8 @@ Command parse(const QStringList &arguments)
         }
         if (!allowed.contains(option))
             throw UsageError(QStringLiteral("Opción desconocida para %1: %2 (vea pagora-cli planilla --help).").arg(c.name, option));
+        if (c.options.contains(option))
+            throw UsageError(CommandLineTexts::repeatedOption(option));
         if (switches().contains(option)) {
             c.options.insert(option, QString());
             continue;
