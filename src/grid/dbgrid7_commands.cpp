@@ -8,6 +8,7 @@
 #include "grid/grid_output.h"
 #include "grid/xlsx_export.h"
 #include "store/dataset.h"
+#include "store/safe_write.h"
 #include "store/user_error.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -45,13 +45,6 @@ private:
 QString withSuffix(const QString &path, const QString &suffix)
 {
     return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + suffix : path;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw UserError(QStringLiteral("No se pudo escribir el archivo %1 ...").arg(QDir::toNativeSeparators(path)));
 }
 
 void requireOpen(const Dataset *dataset)
@@ -110,7 +103,7 @@ void TcustomDBGrid7::pExportarCSV()
         for (const QString &line : lines)
             bytes += line.toUtf8() + "\r\n";
         m_dataset->first();
-        writeFile(path, bytes);
+        SafeWrite::bytes(path, bytes);
     }
     Messages::plain(QStringLiteral("Listo !!!"), this);
 }
@@ -131,7 +124,7 @@ void TcustomDBGrid7::pExportarHTML()
         BusyDataset busy(m_dataset);
         const QString html = GridOutput::htmlDocument(*m_dataset, outputColumns(), title);
         m_dataset->first();
-        writeFile(path, html.toUtf8() + "\r\n");
+        SafeWrite::bytes(path, html.toUtf8() + "\r\n");
     }
     Messages::plain(QStringLiteral("Listo !!!"), this);
 }

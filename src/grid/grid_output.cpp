@@ -1,6 +1,7 @@
 #include "grid/grid_output.h"
 
 #include "store/dataset.h"
+#include "store/spreadsheet_text.h"
 
 namespace {
 
@@ -25,6 +26,14 @@ QString csvLine(const QStringList &values)
     return line;
 }
 
+// A cell as the exports write it: a text that a spreadsheet would run as a formula gets its
+// guard; numbers, dates and amounts (a negative one included) are written as shown.
+QString cellText(const Dataset &dataset, int row, const OutputColumn &column)
+{
+    const QString text = dataset.textAt(row, column.fieldIndex);
+    return dataset.fieldInfo(column.fieldIndex).type == FieldType::String ? spreadsheetSafeText(text) : text;
+}
+
 } // namespace
 
 namespace GridOutput {
@@ -40,7 +49,7 @@ QString clipboardText(const Dataset &dataset, const QList<OutputColumn> &columns
     text += crlf;
     for (int r = 0; r < rows; ++r) {
         for (const OutputColumn &c : columns)
-            text += dataset.textAt(r, c.fieldIndex) + QLatin1Char('\t');
+            text += cellText(dataset, r, c) + QLatin1Char('\t');
         text += crlf;
     }
     return text;
@@ -57,7 +66,7 @@ QStringList csvLines(const Dataset &dataset, const QList<OutputColumn> &columns)
     for (int r = 0; r < rows; ++r) {
         values.clear();
         for (const OutputColumn &c : columns)
-            values << dataset.textAt(r, c.fieldIndex);
+            values << cellText(dataset, r, c);
         lines << csvLine(values);
     }
     return lines;
@@ -98,7 +107,7 @@ QString htmlDocument(const Dataset &dataset, const QList<OutputColumn> &columns,
     for (int r = 0; r < rows; ++r) {
         html += QStringLiteral("<tr>") + lfcr;
         for (const OutputColumn &c : columns)
-            html += QStringLiteral("<td style=\"font-size:8\">") + htmlEscaped(dataset.textAt(r, c.fieldIndex))
+            html += QStringLiteral("<td style=\"font-size:8\">") + htmlEscaped(cellText(dataset, r, c))
                     + QStringLiteral("</td>") + lfcr;
         html += QStringLiteral("</tr>") + lfcr;
     }

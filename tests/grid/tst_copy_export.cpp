@@ -9,7 +9,9 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
@@ -200,6 +202,36 @@ private slots:
         ds->close();
         grid.menu()->actions()[1]->trigger();   // "Exportar a formato CSV"
         QCOMPARE(recorder()->texts(), (QStringList{"No hay ningún registro seleccionado ...", "No hay idems seleccionados ..."}));
+    }
+
+    // A text a spreadsheet would run as a formula stays text in every output; amounts stay numbers.
+    // A folder named as the file is refused and left as it was.
+    void formulasStayTextAndOnlyFilesAreWritten()
+    {
+        auto ds = GridTest::openDataset(QStringLiteral("SELECT '=HYPERLINK(\"http://x\")' AS nombre, -3.5 AS monto, '+502 5555' AS tel"));
+        tDBGrid7 grid;
+        grid.setDataset(ds.get());
+        grid.pCopiar();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("NOMBRE\tMONTO\tTEL\t\r\n'=HYPERLINK(\"http://x\")\t-3.5\t'+502 5555\t\r\n"));
+        const QString csv = m_dir.filePath(QStringLiteral("formulas.csv"));
+        recorder()->fileAnswers = {csv};
+        grid.pExportarCSV();
+        QVERIFY2(readAll(csv).endsWith("\"'=HYPERLINK(\"\"http://x\"\")\",\"-3.5\",\"'+502 5555\"\r\n"), readAll(csv).constData());
+        const QString html = m_dir.filePath(QStringLiteral("formulas.htm"));
+        recorder()->fileAnswers = {html};
+        recorder()->inputAnswers = {QStringLiteral("x")};
+        grid.pExportarHTML();
+        QVERIFY(readAll(html).contains(">&#39;=HYPERLINK(&quot;http://x&quot;)</td>"));
+        QVERIFY(readAll(html).contains(">-3.5</td>"));
+
+        recorder()->shown.clear();
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("carpeta.csv")));
+        recorder()->fileAnswers = {m_dir.filePath(QStringLiteral("carpeta.csv"))};
+        grid.menu()->actions()[1]->trigger();   // "Exportar a formato CSV", through the menu's guard
+        QVERIFY2(recorder()->texts().value(0).contains(QStringLiteral("es una carpeta, no un archivo.")),
+                 qPrintable(recorder()->texts().join(u'|')));
+        QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("carpeta.csv"))).isDir());
     }
 
     void cancelledSaveWritesNothing()
