@@ -375,6 +375,13 @@ void TestAttendanceWindows::reviewListsDaysAndPunches()
     QCOMPARE(punches.field(QStringLiteral("cevento")).asString(), QStringLiteral("Entrada"));
     punches.moveTo(1);
     QCOMPARE(punches.field(QStringLiteral("cevento")).asString(), QStringLiteral("Salida"));
+    // Its columns are titled as a clerk reads them, not by their database names.
+    QStringList titles;
+    for (tDBGrid7 *grid : w->findChildren<tDBGrid7 *>())
+        if (grid->dataset() == &punches)
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+    QVERIFY2(titles.contains(QStringLiteral("Fecha de carga")) && titles.contains(QStringLiteral("Máquina")), qPrintable(titles.join(u'|')));
     QTest::mouseClick(w->backButton(), Qt::LeftButton);
     QCOMPARE(w->tabs()->currentIndex(), 0);
 }

@@ -1,6 +1,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/session.h"
 #include "grid/dbgrid7.h"
+#include "grid/grid_layout_files.h"
 #include "payroll/data/payroll_data.h"
 #include "payroll/data/payroll_demo.h"
 #include "payroll/data/payroll_operations.h"
@@ -666,9 +667,15 @@ void TestPayrollWindow::reopensOnTheLastPayroll()
     TFPla *w = openWindow();
     QVERIFY(w);
     const int idpla = payrollWithLines();
+    const GridLayoutFiles::Paths layout = GridLayoutFiles::paths(QStringLiteral("grid_06178D3C-F791-49FA-830A-D90FAF656D72"));
+    for (const QString &file : {layout.columns, layout.color, layout.options})
+        QFile::remove(file);
     QVERIFY(w->closeWindow());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Payroll().Pla.isOpen());
+    // The program's grids keep no layout file of their own accord: the lines grid neither.
+    for (const QString &file : {layout.columns, layout.color, layout.options})
+        QVERIFY2(!QFile::exists(file), qPrintable(file));
     w = openWindow();
     QVERIFY(w);
     QCOMPARE(Payroll().payrollId(), idpla);

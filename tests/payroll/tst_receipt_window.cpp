@@ -137,7 +137,7 @@ void TestReceiptWindow::typingUpdatesComputedValuesAtOnce_data()
     QTest::newRow("vacations raise the earnings") << "iVacaciones" << "500" << "Dev" << "3,750.00";
     QTest::newRow("thousands typed with a comma") << "iOtrosIng" << "1,000.50" << "Dev" << "4,250.50";
     QTest::newRow("advances lower the net") << "eAnticipos" << "105.10" << "Net" << "3,000.00";
-    QTest::newRow("school and camp discounts") << "eDescCol" << "40" << "cOtrosDesc" << "40";
+    QTest::newRow("school and camp discounts") << "eDescCol" << "40" << "cOtrosDesc" << "40.00";
     QTest::newRow("deductions beyond the net") << "ePrestamos" << "4000" << "Net" << "(894.90)";
     QTest::newRow("a lower base lowers the quota") << "iBase" << "2000" << "cLab" << "96.60";
     QTest::newRow("factor 31 of 30") << "FactorTrabajo" << "31" << "cOrdi" << "3,100.00";

@@ -44,12 +44,17 @@ DateRepairWindow::DateRepairWindow(QWidget *parent) : Tamdi(parent)
     m_grid = new tDBGrid7;
     m_grid->setReadOnly(true);
     m_grid->setDataset(&m_punches);
-    const std::pair<const char *, int> columns[] = {{"CODIGO", 70}, {"Fecha", 85}, {"Dia", 40},     {"Mes", 40},
-                                                    {"Anio", 50},   {"Hora", 70},  {"H", 35},       {"M", 35},
-                                                    {"S", 35},      {"CodEmp", 65}, {"Maquina", 100}, {"Evento", 55},
-                                                    {"FeIngreso", 85}};
-    for (const auto &[field, width] : columns)
-        m_grid->addColumn(QString::fromLatin1(field), QString::fromLatin1(field), width);
+    // Every column of the punches, titled as the clerk reads them.
+    const struct {
+        const char *field, *title;
+        int width;
+    } columns[] = {{"CODIGO", "Código", 70},     {"Fecha", "Fecha", 85},     {"Dia", "Día", 40},
+                   {"Mes", "Mes", 40},           {"Anio", "Año", 50},        {"Hora", "Hora", 70},
+                   {"H", "H", 35},               {"M", "Min", 35},           {"S", "Seg", 35},
+                   {"CodEmp", "Empleado", 65},   {"Maquina", "Máquina", 100}, {"Evento", "Evento", 55},
+                   {"FeIngreso", "Fecha de carga", 140}};
+    for (const auto &c : columns)
+        m_grid->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
     layout->addWidget(m_grid, 1);
 
     connect(m_search, &QPushButton::clicked, this, [this] { Messages::guard([this] { pBuscar(); }, this); });

@@ -61,9 +61,9 @@ EntryReviewWindow::EntryReviewWindow(QWidget *parent) : Tamdi(parent)
     m_punchesGrid->addColumn(QStringLiteral("nombres"), QStringLiteral("Nombres"), 260);
     m_punchesGrid->addColumn(QStringLiteral("Fecha"), QStringLiteral("Fecha"), 90);
     m_punchesGrid->addColumn(QStringLiteral("Hora"), QStringLiteral("Hora"), 80);
-    m_punchesGrid->addColumn(QStringLiteral("Maquina"), QStringLiteral("Maquina"), 100);
+    m_punchesGrid->addColumn(QStringLiteral("Maquina"), QStringLiteral("Máquina"), 100);
     m_punchesGrid->addColumn(QStringLiteral("cevento"), QStringLiteral("Evento"), 70);
-    m_punchesGrid->addColumn(QStringLiteral("FeIngreso"), QStringLiteral("FeIngreso"), 90);
+    m_punchesGrid->addColumn(QStringLiteral("FeIngreso"), QStringLiteral("Fecha de carga"), 140);
     punchesLayout->addWidget(m_punchesGrid, 1);
     m_tabs->addTab(punchesPage, QStringLiteral("registros"));
 

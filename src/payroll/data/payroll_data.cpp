@@ -17,6 +17,7 @@ namespace {
 
 // Amounts shown with negatives in parentheses and zero as a dash.
 const QString moneyPattern = QStringLiteral("###,###,##0.00;(###,###,##0.00);   -   ");
+const QString plainMoneyPattern = QStringLiteral("###,###,##0.00");
 
 // The employee columns the payroll lists read (the photo stays in the employee window).
 const QString employeeColumns = QStringLiteral(
@@ -121,6 +122,8 @@ void PayrollData::setupLines()
             DPla.setFieldLabel(field, QString::fromUtf8(label));
         if (patterned.contains(field))
             DPla.setDisplayFormat(field, moneyPattern);
+        else if (field != u"cNota")
+            DPla.setDisplayFormat(field, plainMoneyPattern);   // money keeps its cents on screen too
     }
     // Typed values are refused in words that name the captions the receipt window shows.
     for (const auto &[input, caption] : lineFieldCaptions())

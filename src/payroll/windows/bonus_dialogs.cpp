@@ -87,7 +87,6 @@ Tfdetalleaguinaldo::Tfdetalleaguinaldo(PayrollData &payroll, QWidget *parent) : 
     m_grid->setShowFooter(true);
     m_grid->setSumFields(QStringLiteral("oOrdi, oExtra, iBonifi, iOtrosIng, iOtBonifi"));
     m_grid->setNombreUnicoArchivo(QLatin1String(layoutName));
-    m_grid->setGuardaColumnasAutomatico(true);
     layout->addWidget(m_grid);
 }
 

@@ -76,7 +76,6 @@ void setupPayrollLinesGrid(tDBGrid7 *grid, Dataset *lines)
     grid->setShowFilter(true);
     grid->setShowFooter(false);
     grid->setNombreUnicoArchivo(kPayrollLinesLayout);
-    grid->setGuardaColumnasAutomatico(true);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
