@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -98,6 +99,7 @@ private slots:
 
     void prefabricatedReplacements_data();
     void prefabricatedReplacements();
+    void documentInTheWindowsCodePageRefusesWhatItLacks();
     void vacationNotice_data();
     void vacationNotice();
 
@@ -223,6 +225,14 @@ void TestEmployeeDocuments::prefabricatedReplacements_data()
                                << "{\\rtf1\\ansi Jos\\'e9 \\{Pe\\'f1a\\} & <Eva>\\\\ P\\'e9rez L\\'f3pez}";
     QTest::newRow("web page") << marked << "<html><body>RNOMBRE</body></html>"
                               << "<html><body>José {Peña} &amp; &lt;Eva&gt;\\</body></html>";
+    // An apostrophe could close an attribute; what the Windows code page lacks is a character reference.
+    QVariantMap foreign = a;
+    foreign[QStringLiteral("nombre")] = QStringLiteral("O'Brien Ω 😀");
+    QTest::newRow("rich text beyond the code page") << foreign << "{\\rtf1\\ansi RNOMBRE}"
+                                                    << "{\\rtf1\\ansi O'Brien \\u937? \\u-10179?\\u-8704?}";
+    QTest::newRow("web page apostrophe and characters beyond the code page")
+        << foreign << "<html><body><a title='RNOMBRE'>x</a></body></html>"
+        << "<html><body><a title='O&#39;Brien &#937; &#128512;'>x</a></body></html>";
     // A value that holds a later placeholder gets that one replaced too: the order is the rule.
     QVariantMap tricky = a;
     tricky[QStringLiteral("nombre")] = QStringLiteral("RPUESTO");
@@ -239,6 +249,29 @@ void TestEmployeeDocuments::prefabricatedReplacements()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(DocumentFilling::fillFormat(text, employee), expected);
+}
+
+// A character the Windows code page lacks would be written as a substitute byte: refused, naming it,
+// and no file is left; the same text in a UTF-8 document is written whole.
+void TestEmployeeDocuments::documentInTheWindowsCodePageRefusesWhatItLacks()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("contrato.txt"));
+    try {
+        DocumentFilling::writeDocument(path, {QStringLiteral("Señor Ω"), false});
+        QFAIL("written");
+    } catch (const UserError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("no tiene el carácter «Ω» (U+03A9)")), qPrintable(e.message()));
+    }
+    QVERIFY(!QFile::exists(path));
+    DocumentFilling::writeDocument(path, {QStringLiteral("Señor Ω"), true});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("Señor Ω"));
+    DocumentFilling::writeDocument(path, {QStringLiteral("Señor"), false});
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("Se\xF1or"));
 }
 
 void TestEmployeeDocuments::vacationNotice_data()

@@ -5,6 +5,7 @@
 #include "app/kit/utils/text_rules.h"
 #include "personnel/data/personnel_rules.h"
 #include "store/file_errors.h"
+#include "store/safe_write.h"
 #include "store/temporal.h"
 #include "store/user_error.h"
 
@@ -56,6 +57,19 @@ QString dateWords(const QDate &d)
 // processors write it, whatever the file's encoding); in a web page "&" and "<" would.
 enum class Markup { Plain, RichText, WebPage };
 
+// Whether the Windows code page holds the character. Its encoder does not always report what it
+// replaces (it may write a substitute byte), so the character must come back from its byte.
+bool inWindowsCodePage(char32_t c)
+{
+    if (c < 0x80)
+        return true;
+    const QString one = QString::fromUcs4(&c, 1);
+    QStringEncoder ansi("windows-1252");
+    const QByteArray bytes = ansi.encode(one);
+    QStringDecoder back("windows-1252");
+    return !ansi.hasError() && bytes.size() == 1 && QString(back.decode(bytes)) == one;
+}
+
 Markup markupOf(const QString &document)
 {
     if (document.trimmed().startsWith(QLatin1String("{\\rtf")))
@@ -70,16 +84,40 @@ QString richText(const QString &value)
 {
     QString out;
     for (const QChar c : value) {
-        QStringEncoder ansi("windows-1252");
         if (c == u'\\' || c == u'{' || c == u'}') {
             out += u'\\';
             out += c;
         } else if (c.unicode() < 0x80) {
             out += c;
-        } else if (const QByteArray code = ansi.encode(QString(c)); !ansi.hasError() && code.size() == 1) {
+        } else if (!c.isSurrogate() && inWindowsCodePage(c.unicode())) {
+            QStringEncoder ansi("windows-1252");
+            const QByteArray code = ansi.encode(QString(c));
             out += QStringLiteral("\\'%1").arg(uchar(code[0]), 2, 16, QLatin1Char('0'));
         } else {
             out += QStringLiteral("\\u%1?").arg(qint16(c.unicode()));
+        }
+    }
+    return out;
+}
+
+// A web page's markup characters, the apostrophe included (a value may land inside an attribute
+// quoted with it), and what the Windows code page cannot hold as a character reference, which
+// reads the same whatever the page's encoding.
+QString webText(const QString &value)
+{
+    QString out;
+    for (const char32_t c : value.toUcs4()) {
+        switch (c) {
+        case '<': out += QStringLiteral("&lt;"); break;
+        case '>': out += QStringLiteral("&gt;"); break;
+        case '&': out += QStringLiteral("&amp;"); break;
+        case '"': out += QStringLiteral("&quot;"); break;
+        case '\'': out += QStringLiteral("&#39;"); break;
+        default:
+            if (inWindowsCodePage(c))
+                out += QString::fromUcs4(&c, 1);
+            else
+                out += QStringLiteral("&#%1;").arg(quint32(c));
         }
     }
     return out;
@@ -89,7 +127,7 @@ QString asWritten(Markup markup, const QString &value)
 {
     switch (markup) {
     case Markup::RichText: return richText(value);
-    case Markup::WebPage: return value.toHtmlEscaped();
+    case Markup::WebPage: return webText(value);
     case Markup::Plain: break;
     }
     return value;
@@ -246,12 +284,17 @@ void writeDocument(const QString &path, const DocumentText &document)
     if (document.utf8) {
         bytes = document.text.toUtf8();
     } else {
-        QStringEncoder ansi("windows-1252");
-        bytes = ansi.isValid() ? QByteArray(ansi.encode(document.text)) : document.text.toLatin1();
+        // A character the Windows code page cannot hold would be written as a substitute byte:
+        // refused, naming it, rather than changed silently.
+        for (const char32_t c : document.text.toUcs4())
+            if (!inWindowsCodePage(c))
+                throw UserError(QStringLiteral("El documento %1 se guarda en el código de Windows, que no tiene el carácter «%2» "
+                                               "(U+%3). Corrija el dato que lo lleva o guarde la plantilla en UTF-8.")
+                                    .arg(QDir::toNativeSeparators(path), QString::fromUcs4(&c, 1),
+                                         QString::number(quint32(c), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+        bytes = QStringEncoder("windows-1252").encode(document.text);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        throw UserError(unwritableFileText(path), file.errorString());
+    SafeWrite::bytes(path, bytes);
 }
 
 void copyCompanionFolder(const QString &documentPath, const QString &targetFolder)
