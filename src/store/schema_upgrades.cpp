@@ -156,8 +156,8 @@ CREATE TABLE bloqueos (
         // A closed payroll is guarded by the server itself, whatever client writes: its lines
         // and its header keep their figures until it is reopened. Reopening (Operado alone) stays
         // possible; a line's Bono 14 mark and salary-book number may change, as the program
-        // changes them on closed payrolls; the yearly recomputation marks its session
-        // (@pagora_recalculo = 1) to save lines again.
+        // changes them on closed payrolls. (Upgrade 21 removes the session mark this one let the
+        // yearly recomputation use.)
         {20, QStringLiteral("Planillas historicas protegidas "), QStringLiteral(R"sql(
 DROP TRIGGER IF EXISTS detpla_historica_bi;
 CREATE TRIGGER detpla_historica_bi BEFORE INSERT ON detpla FOR EACH ROW
@@ -225,6 +225,45 @@ BEGIN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'PLANILLA HISTÓRICA, Imposible modificar, eliminar ...';
   END IF;
 END;
+)sql")},
+        // The yearly recomputation no longer lifts the guard with a session variable any client
+        // could set: it reopens each closed payroll, saves its lines and closes it again, in one
+        // transaction, and records both steps here.
+        {21, QStringLiteral("Planillas historicas sin atajo "), QStringLiteral(R"sql(
+DROP TRIGGER IF EXISTS detpla_historica_bu;
+CREATE TRIGGER detpla_historica_bu BEFORE UPDATE ON detpla FOR EACH ROW
+BEGIN
+  IF (COALESCE((SELECT Operado FROM pla WHERE IDPLA = OLD.PLAID), 0) = 1
+          OR COALESCE((SELECT Operado FROM pla WHERE IDPLA = NEW.PLAID), 0) = 1)
+     AND (
+      NOT (OLD.DETPLAID <=> NEW.DETPLAID) OR NOT (OLD.PLAID <=> NEW.PLAID) OR NOT (OLD.PERSONAL <=> NEW.PERSONAL) OR
+      NOT (OLD.iBase <=> NEW.iBase) OR NOT (OLD.PerBase <=> NEW.PerBase) OR NOT (OLD.PerTrab <=> NEW.PerTrab) OR
+      NOT (OLD.FactorBase <=> NEW.FactorBase) OR NOT (OLD.FactorTrabajo <=> NEW.FactorTrabajo) OR NOT (OLD.HorasExtras <=> NEW.HorasExtras) OR
+      NOT (OLD.iVacaciones <=> NEW.iVacaciones) OR NOT (OLD.iAguinaldo <=> NEW.iAguinaldo) OR NOT (OLD.iBonifi <=> NEW.iBonifi) OR
+      NOT (OLD.iOtrosIng <=> NEW.iOtrosIng) OR NOT (OLD.iBono14 <=> NEW.iBono14) OR NOT (OLD.iOtBonifi <=> NEW.iOtBonifi) OR
+      NOT (OLD.eAnticipos <=> NEW.eAnticipos) OR NOT (OLD.ePrestamos <=> NEW.ePrestamos) OR NOT (OLD.eDescLey <=> NEW.eDescLey) OR
+      NOT (OLD.eDescCol <=> NEW.eDescCol) OR NOT (OLD.eDescCamp <=> NEW.eDescCamp) OR NOT (OLD.Caja_Ahorro <=> NEW.Caja_Ahorro) OR
+      NOT (OLD.Nota <=> NEW.Nota) OR NOT (OLD.oOrdi <=> NEW.oOrdi) OR NOT (OLD.oExtra <=> NEW.oExtra) OR
+      NOT (OLD.oBruto <=> NEW.oBruto) OR NOT (OLD.oLab <=> NEW.oLab) OR NOT (OLD.Igss <=> NEW.Igss) OR
+      NOT (OLD.Irtra <=> NEW.Irtra) OR NOT (OLD.Intecap <=> NEW.Intecap) OR NOT (OLD.oPat <=> NEW.oPat) OR
+      NOT (OLD.Devengado <=> NEW.Devengado) OR NOT (OLD.Deducido <=> NEW.Deducido) OR NOT (OLD.onet <=> NEW.onet) OR
+      NOT (OLD.aLab <=> NEW.aLab) OR NOT (OLD.aPat <=> NEW.aPat) OR NOT (OLD.aIrtra <=> NEW.aIrtra) OR
+      NOT (OLD.aIntecap <=> NEW.aIntecap) OR NOT (OLD.CalculoManual <=> NEW.CalculoManual) OR NOT (OLD.pIgss <=> NEW.pIgss) OR
+      NOT (OLD.pIrtra <=> NEW.pIrtra) OR NOT (OLD.pIntecap <=> NEW.pIntecap) OR NOT (OLD.Altas <=> NEW.Altas) OR
+      NOT (OLD.FechaAltas <=> NEW.FechaAltas) OR NOT (OLD.Transferencia <=> NEW.Transferencia)) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'PLANILLA HISTÓRICA, Imposible modificar, eliminar ...';
+  END IF;
+END;
+CREATE TABLE IF NOT EXISTS reaperturas (
+  IDREAPERTURA int NOT NULL AUTO_INCREMENT,
+  IDPLA int NOT NULL,
+  usuario varchar(25) DEFAULT NULL,
+  momento datetime NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  accion varchar(20) NOT NULL,
+  motivo varchar(100) DEFAULT NULL,
+  PRIMARY KEY (IDREAPERTURA),
+  KEY I_reaperturas_idpla (IDPLA)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 )sql")},
     };
     return list;

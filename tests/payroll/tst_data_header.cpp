@@ -254,17 +254,14 @@ void TestDataHeader::historicalTwiceAndItsRefusals()
     // The Bono 14 mark and the salary-book number of a closed line may still change.
     other.exec(sql("UPDATE detpla SET bono14_incluir = 'NO', Linea = 3 WHERE PLAID = %1 AND DETPLAID = %2"));
 
-    // The yearly recomputation may save its lines again; a plain edit may not.
-    {
-        RecomputationSession recomputation(p);
-        p.DPla.edit();
-        p.DPla.setValue(QStringLiteral("iBase"), 1234.5);
-        p.DPla.post();
-    }
-    QVERIFY(!p.Actualizando);
-    QCOMPARE(other.scalar(sql("SELECT iBase FROM detpla WHERE PLAID = %1 AND DETPLAID = %2")).toDouble(), 1234.5);
-    QCOMPARE(refusalOf([&] { Dataset::exec(p.db(), sql("UPDATE detpla SET iBase = 1 WHERE PLAID = %1 AND DETPLAID = %2")); }),
+    // No session variable lifts the server's guard: the one the yearly recomputation once used
+    // is an ordinary variable now (the recomputation reopens and closes the payroll instead).
+    QCOMPARE(refusalOf([&] {
+                 Dataset::exec(p.db(), QStringLiteral("SET @pagora_recalculo = 1"));
+                 Dataset::exec(p.db(), sql("UPDATE detpla SET iBase = 1 WHERE PLAID = %1 AND DETPLAID = %2"));
+             }),
              PayrollTexts::historical);
+    Dataset::exec(p.db(), QStringLiteral("SET @pagora_recalculo = NULL"));
 
     m_f->signInAs(QStringLiteral("HIST"));
     QVERIFY(!toggleHistorical(p));

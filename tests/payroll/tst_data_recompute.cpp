@@ -22,6 +22,7 @@ private slots:
 
     void historicalPayrollIsRecomputed();
     void flagIsClearAfterAFailure();
+    void closedPayrollsNeedTheRightToReopen();
 
 private:
     // A generated payroll of the department dated `fecha`, its stored results spoiled; closed
@@ -88,6 +89,11 @@ void TestDataRecompute::historicalPayrollIsRecomputed()
     QCOMPARE(scalar(sums, otherYear).toDouble(), 2.0);
     QCOMPARE(scalar(QStringLiteral("SELECT Operado FROM pla WHERE IDPLA = :id"), closed).toInt(), 1);
     QVERIFY(sessionFlagClear());
+    // The closed one was reopened and closed again by its user, on the record; the open one was not.
+    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(accion, ' ', usuario) ORDER BY IDREAPERTURA) FROM reaperturas"
+                                   " WHERE IDPLA = :id"), closed).toString(),
+             QStringLiteral("REABIERTA HIST,CERRADA HIST"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM reaperturas WHERE IDPLA = :id"), open).toInt(), 0);
     // Pla is back on the payroll it held, and a closed payroll is closed again.
     QCOMPARE(p.payrollId(), otherYear);
     p.openPayroll(closed);
@@ -131,6 +137,27 @@ void TestDataRecompute::flagIsClearAfterAFailure()
         serverRefused = true;
     }
     QVERIFY(serverRefused);
+}
+
+// A year with a closed payroll is recomputed only by a user who may reopen payrolls; refused
+// before anything changes.
+void TestDataRecompute::closedPayrollsNeedTheRightToReopen()
+{
+    const int closed = spoiledPayroll(QDate(2034, 1, 31), true);
+    const int open = spoiledPayroll(QDate(2034, 2, 28), false);
+    m_f->signInAs(QStringLiteral("CAPT"));
+    PayrollData &p = m_f->payroll();
+    bool refused = false;
+    try {
+        recomputeYear(p, 2034);
+    } catch (const UserError &e) {
+        refused = e.message() == TDatos1::rightsRefusal();
+    }
+    QVERIFY(refused);
+    const QString sums = QStringLiteral("SELECT SUM(oOrdi) FROM detpla WHERE PLAID = :id");
+    QCOMPARE(scalar(sums, closed).toDouble(), 2.0);
+    QCOMPARE(scalar(sums, open).toDouble(), 2.0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM reaperturas WHERE IDPLA = :id"), closed).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDataRecompute)

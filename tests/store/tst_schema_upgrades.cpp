@@ -143,6 +143,7 @@ private slots:
                                   QStringLiteral("Emp contrasenia cifrada  ... 18"),
                                   QStringLiteral("Bloqueos de trabajo  ... 19"),
                                   QStringLiteral("Planillas historicas protegidas  ... 20"),
+                                  QStringLiteral("Planillas historicas sin atajo  ... 21"),
                               }));
         // Upgrade 10 ends by adding emp's primary key, which upgrade 3 added already: that is
         // the one rejected statement; what upgrade 10 did before it stays.

@@ -15,8 +15,9 @@ private:
     WorkLock m_lock;
 };
 
-// The yearly recomputation: while alive, lines of historical payrolls may be saved again, past
-// both the data module's rule (Actualizando) and the server's guard of closed payrolls.
+// The yearly recomputation: while alive, the data module's rule lets lines of historical payrolls
+// be saved again (Actualizando). The server's guard is not lifted: the recomputation reopens each
+// closed payroll inside the transaction that saves its lines, and closes it again.
 class RecomputationSession {
 public:
     explicit RecomputationSession(PayrollData &p);

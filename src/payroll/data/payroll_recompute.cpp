@@ -24,18 +24,39 @@ QList<int> payrollsOfYear(PayrollData &p, int year)
     return ids;
 }
 
-// Saves every line of the payroll in Pla in one transaction: all of them or none.
+// One step of the recomputation on a closed payroll, recorded with who and when.
+void setClosed(PayrollData &p, int idpla, bool closed)
+{
+    Dataset::exec(p.db(), QStringLiteral("UPDATE pla SET Operado = :operado WHERE IDPLA = :idpla"),
+                  {{QStringLiteral("operado"), closed ? 1 : 0}, {QStringLiteral("idpla"), idpla}});
+    Dataset::exec(p.db(),
+                  QStringLiteral("INSERT INTO reaperturas (IDPLA, usuario, accion, motivo) VALUES (:idpla, :usuario, :accion, :motivo)"),
+                  {{QStringLiteral("idpla"), idpla}, {QStringLiteral("usuario"), p.userCode()},
+                   {QStringLiteral("accion"), closed ? QStringLiteral("CERRADA") : QStringLiteral("REABIERTA")},
+                   {QStringLiteral("motivo"), QStringLiteral("Recálculo anual de las planillas")}});
+}
+
+// Saves every line of the payroll in Pla in one transaction: all of them or none. A closed
+// payroll is reopened and closed again inside that transaction, so it is never left open, and
+// the server's guard of closed payrolls is never lifted for anyone else.
 int resaveLines(PayrollData &p)
 {
     PayrollLock lock(p);
+    const int idpla = p.payrollId();
+    const bool closed = Dataset::scalar(p.db(), QStringLiteral("SELECT Operado FROM pla WHERE IDPLA = :idpla"),
+                                        {{QStringLiteral("idpla"), idpla}}).toInt() == 1;
     Dataset &d = p.DPla;
     NoRereadAfterPost noReread(d);
     Transaction transaction(p.db());
+    if (closed)
+        setClosed(p, idpla, false);
     int saved = 0;
     for (d.first(); !d.eof(); d.next()) {
         PendingEdit(d).post();
         ++saved;
     }
+    if (closed)
+        setClosed(p, idpla, true);
     transaction.commit();
     return saved;
 }
@@ -56,6 +77,11 @@ RecomputationResult recomputeYear(PayrollData &p, int year, const Progress &prog
     const int held = p.payrollId();
     p.Pla.checkBrowseMode();
     const QList<int> ids = payrollsOfYear(p, year);
+    // Closed payrolls are reopened for the time of their save: the right to reopen them, asked
+    // before anything changes.
+    if (Dataset::scalar(p.db(), QStringLiteral("SELECT COUNT(*) FROM pla WHERE Anio = :anio AND Operado = 1"),
+                        {{QStringLiteral("anio"), year}}).toInt() > 0)
+        p.hasRight(19, true);
     RecomputationResult result;
     {
         RecomputationSession session(p);
