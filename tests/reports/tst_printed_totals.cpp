@@ -14,8 +14,8 @@ using Calculated = QMap<QString, QString>;
 
 // The rows of the company the prints are made for.
 struct TestTotalsIds {
-    int big = 0, adjusted = 0;           // payrolls
-    int first = 0, adjustedWorker = 0;   // employees
+    int big = 0, adjusted = 0, halfCent = 0;             // payrolls
+    int first = 0, adjustedWorker = 0, bonusWorker = 0;   // employees
 };
 
 // The printed amounts read back from the PDFs: every total of every template whole, at the
@@ -163,6 +163,23 @@ void TestPrintedTotals::initTestCase()
                       {QStringLiteral("Irtra"), 55.0}, {QStringLiteral("aIrtra"), -0.01}, {QStringLiteral("Intecap"), 55.0},
                       {QStringLiteral("oPat"), 696.85}});
 
+    // Other bonuses earned (300.00), which the book has no column for: its total earned less
+    // deducted is still the net paid.
+    ids.bonusWorker = employee("Bono", sur, auxiliar);
+    const int october = c.addPayroll({{QStringLiteral("FECHA"), QDate(2026, 10, 31).startOfDay()}, {QStringLiteral("Anio"), 2026},
+                                      {QStringLiteral("Mes"), 10}});
+    c.addPayrollLine({{QStringLiteral("PLAID"), october}, {QStringLiteral("PERSONAL"), ids.bonusWorker},
+                      {QStringLiteral("iBase"), 5500.0}, {QStringLiteral("oOrdi"), 5500.0}, {QStringLiteral("oBruto"), 5500.0},
+                      {QStringLiteral("iOtBonifi"), 300.0}, {QStringLiteral("Devengado"), 5800.0}, {QStringLiteral("oLab"), 265.65},
+                      {QStringLiteral("Caja_Ahorro"), 100.0}, {QStringLiteral("Deducido"), 365.65}, {QStringLiteral("onet"), 5434.35}});
+
+    // A Bono 14 base of an exact half cent (25,987.50 / 12 = 2,165.625): to cents, halves to even,
+    // as the bonus payroll pays it.
+    ids.halfCent = c.addPayroll({{QStringLiteral("FECHA"), QDate(2026, 4, 30).startOfDay()}, {QStringLiteral("Anio"), 2026},
+                                 {QStringLiteral("Mes"), 4}});
+    c.addPayrollLine({{QStringLiteral("PLAID"), ids.halfCent}, {QStringLiteral("PERSONAL"), ids.bonusWorker},
+                      {QStringLiteral("oOrdi"), 25987.50}});
+
     m_datos = DataStartup::createDatos1();
     m_datos->DirectorioArranque = qEnvironmentVariable("PAGORA_SOURCE_DIR") + QLatin1Char('/');
     m_datos->connect(c.settings());
@@ -278,6 +295,13 @@ void TestPrintedTotals::adjustedLineReadsTheSameEverywhere_data()
     QTest::newRow("salary book") << Print([](Tdr1 &m, const TestTotalsIds &i) {
         m.print_LibroSalariosContenido(i.adjustedWorker, 2026, 1000000, 0);
     }) << worker << wrong;
+    QTest::newRow("salary book with other bonuses") << Print([](Tdr1 &m, const TestTotalsIds &i) {
+        m.print_LibroSalariosContenido(i.bonusWorker, 2026, 1000000, 0);
+    }) << QStringList{QStringLiteral("5,800.00"), QStringLiteral("365.65"), QStringLiteral("5,434.35")}
+       << QStringList{QStringLiteral("5,134.35")};
+    QTest::newRow("Bono 14 base of a half cent") << Print([](Tdr1 &m, const TestTotalsIds &i) {
+        m.print_base_caculo_bono14(i.halfCent, 2026, QDate(2025, 7, 1), QDate(2026, 6, 30));
+    }) << QStringList{QStringLiteral("2,165.62")} << QStringList{QStringLiteral("2,165.63")};
 }
 
 void TestPrintedTotals::adjustedLineReadsTheSameEverywhere()

@@ -109,11 +109,13 @@ void TestSalaryBook::initTestCase()
                          {QStringLiteral("iBase"), 3000.0},  {QStringLiteral("PerBase"), 30.0},
                          {QStringLiteral("PerTrab"), 15.0},  {QStringLiteral("iBonifi"), 250.0},
                          {QStringLiteral("oLab"), 72.45},    {QStringLiteral("aLab"), 0.01},
-                         {QStringLiteral("Deducido"), 72.46}, {QStringLiteral("onet"), 1677.54},
+                         {QStringLiteral("Devengado"), 1750.0}, {QStringLiteral("Deducido"), 72.46},
+                         {QStringLiteral("onet"), 1677.54},
                          {QStringLiteral("Transferencia"), QStringLiteral("T-%1").arg(month)}};
         if (month == 2) {
             line[QStringLiteral("PerBase")] = 0.0;
             line[QStringLiteral("iVacaciones")] = 100.0;
+            line[QStringLiteral("Devengado")] = 350.0;
             line[QStringLiteral("onet")] = 277.54;
         }
         m_shortLine[month] = c.addPayrollLine(line);

@@ -67,22 +67,22 @@ void Tdr1::setupSalaryBook()
         const double extra = SalaryBook::overtimePay(number(d, "iBase"), number(d, "DiasBase"), number(d, "HorasBase"),
                                                      number(d, "ExtrasBase"), number(d, "HorasExtras"));
         const Money4 cordi = R4(ordi.toDouble()), cextra = R4(extra);
-        // The quotas, total deductions and net as the receipt and the sheets show them: the
-        // stored quota plus its adjustment in cents, the stored Deducido and onet.
+        // The quotas and the totals as the receipt and the sheets show them: the stored quota plus
+        // its adjustment in cents, the stored Devengado, Deducido and onet, so the book's earned
+        // less deducted is the net the worker was paid (other bonuses and the savings fund
+        // included, which the book has no column of their own for).
         const double clab = R2(money(d, "oLab") + money(d, "aLab"));
         const double employer = R2(static_cast<long double>(R2(money(d, "Igss") + money(d, "aPat")))
                                    + R2(money(d, "Irtra") + money(d, "aIrtra"))
                                    + R2(money(d, "Intecap") + money(d, "aIntecap")));
         const Money4 otherDeductions = money(d, "eDescLey") + money(d, "eDescCol") + money(d, "eDescCamp");
-        const Money4 earned = cordi + cextra + money(d, "iBonifi") + money(d, "iBono14") + money(d, "iVacaciones")
-                              + money(d, "iOtrosIng") + money(d, "iAguinaldo");
         d.setValue(QStringLiteral("cordi"), ordi);
         d.setValue(QStringLiteral("cextra"), extra);
         d.setValue(QStringLiteral("cbruto"), double((cordi + cextra).value()));
         d.setValue(QStringLiteral("clab"), clab);
         d.setValue(QStringLiteral("cpatronal"), employer);
         d.setValue(QStringLiteral("cOtrosDesc"), double(otherDeductions.value()));
-        d.setValue(QStringLiteral("dev"), double(earned.value()));
+        d.setValue(QStringLiteral("dev"), double(money(d, "Devengado").value()));
         d.setValue(QStringLiteral("ded"), double(money(d, "Deducido").value()));
         d.setValue(QStringLiteral("net"), double(money(d, "onet").value()));
         d.setValue(QStringLiteral("iAguiBono"), double((money(d, "iAguinaldo") + money(d, "iBono14")).value()));
