@@ -79,14 +79,24 @@ void checkSameServer(QSqlDatabase admin, QSqlDatabase program)
                             .arg(p.first().toInt()));
 }
 
-QStringList grantCompany(QSqlDatabase admin, const QString &database)
+namespace {
+
+// The server users of the accounts file, each once.
+QStringList programAccountUsers()
 {
-    CompanySchema::checkDatabaseName(database);
     QStringList users;
     for (const ServerAccount &account : ServerAccounts::load())
         if (!account.user.isEmpty() && !users.contains(account.user))
             users.append(account.user);
+    return users;
+}
 
+} // namespace
+
+QStringList grantCompany(QSqlDatabase admin, const QString &database)
+{
+    CompanySchema::checkDatabaseName(database);
+    const QStringList users = programAccountUsers();
     QStringList granted;
     for (const QString &user : std::as_const(users)) {
         QSqlQuery q(admin);
@@ -114,10 +124,7 @@ QStringList grantCompany(QSqlDatabase admin, const QString &database)
 void revokeCompany(QSqlDatabase admin, const QString &database)
 {
     CompanySchema::checkDatabaseName(database);
-    QStringList users;
-    for (const ServerAccount &account : ServerAccounts::load())
-        if (!account.user.isEmpty() && !users.contains(account.user))
-            users.append(account.user);
+    const QStringList users = programAccountUsers();
     QSqlQuery q(admin);
     q.prepare(QStringLiteral("select User, Host from mysql.db where Db = :db"));
     q.bindValue(QStringLiteral(":db"), database);

@@ -31,6 +31,19 @@ PayrollLineInputs monthly(double iBase)
     return line;
 }
 
+// 3,000.00 a month with one of each deduction.
+PayrollLineInputs everyDeduction()
+{
+    PayrollLineInputs l = monthly(3000);
+    l.eAnticipos = 500;
+    l.ePrestamos = 250.25;
+    l.eDescLey = 100;
+    l.eDescCol = 50.10;
+    l.eDescCamp = 25.05;
+    l.Caja_Ahorro = 75;
+    return l;
+}
+
 // A header without quotas, as a bonus payroll has.
 PayrollHeaderSettings withoutQuotas()
 {
@@ -206,13 +219,7 @@ void TestCalcLine::storedValues_data()
     QTest::newRow("no IGSS employer quota whatever the total") << noEmployerIgss << monthly(3000)
         << Stored{3000, 0, 3000, 144.90, 0, 30, 30, 60, 3000, 144.90, 2855.10};
 
-    l = monthly(3000);
-    l.eAnticipos = 500;
-    l.ePrestamos = 250.25;
-    l.eDescLey = 100;
-    l.eDescCol = 50.10;
-    l.eDescCamp = 25.05;
-    l.Caja_Ahorro = 75;
+    l = everyDeduction();
     QTest::newRow("every deduction") << standard << l
         << Stored{3000, 0, 3000, 144.90, 320.10, 30, 30, 380.10, 3000, 1145.30, 1854.70};
 
@@ -399,13 +406,7 @@ void TestCalcLine::adjustedLineAddsUp_data()
     l.aLab = 0.01;
     QTest::newRow("labour cent on a half-cent quota") << l << 253.59 << 253.59 << 5246.41 << -1.0;
 
-    l = monthly(3000);
-    l.eAnticipos = 500;
-    l.ePrestamos = 250.25;
-    l.eDescLey = 100;
-    l.eDescCol = 50.10;
-    l.eDescCamp = 25.05;
-    l.Caja_Ahorro = 75;
+    l = everyDeduction();
     l.aLab = 0.01;
     QTest::newRow("labour cent with every deduction") << l << 144.91 << 1145.31 << 1854.69 << -1.0;
 

@@ -106,6 +106,20 @@ private:
     int m_ana = 0, m_luis = 0, m_rita = 0;
 };
 
+namespace {
+
+// The names the search dialog lists, in its order.
+QStringList listedNames(Tfpersbuscar2 *dialog)
+{
+    QStringList out;
+    Dataset &list = dialog->list();
+    for (int r = 0; r < list.recordCount(); ++r)
+        out << list.textAt(r, list.fieldIndex(QStringLiteral("nombres")));
+    return out;
+}
+
+} // namespace
+
 void TestEmployeeWindow::initTestCase()
 {
     m_company = std::make_unique<TestCompany>();
@@ -449,13 +463,7 @@ void TestEmployeeWindow::positionRefusedKeepsTheOldPosition()
 void TestEmployeeWindow::searchDialogByActivityAndKeptBetweenUses()
 {
     TFPers *w = openWindow();
-    auto names = [](Tfpersbuscar2 *dialog) {
-        QStringList out;
-        Dataset &list = dialog->list();
-        for (int r = 0; r < list.recordCount(); ++r)
-            out << list.textAt(r, list.fieldIndex(QStringLiteral("nombres")));
-        return out;
-    };
+    const auto names = listedNames;
     // Former employees only once the box is cleared; the chosen one is shown.
     onModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<Tfpersbuscar2 *>(modal);
@@ -809,13 +817,7 @@ void TestEmployeeWindow::abandonedNewEmployeeGoesAfterAsking()
 void TestEmployeeWindow::newEmployeeSavedWithNamesStaysAndIsFound()
 {
     TFPers *w = openWindow();
-    auto names = [](Tfpersbuscar2 *dialog) {
-        QStringList out;
-        Dataset &list = dialog->list();
-        for (int r = 0; r < list.recordCount(); ++r)
-            out << list.textAt(r, list.fieldIndex(QStringLiteral("nombres")));
-        return out;
-    };
+    const auto names = listedNames;
     onModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
     QTest::mouseClick(w->buttonFor(w->acBuscar), Qt::LeftButton);
     const int before = employeeCount();

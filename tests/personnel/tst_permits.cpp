@@ -62,6 +62,8 @@ private slots:
 
 private:
     int addPermit(int employee, const QDateTime &when, const QString &reason = QString());
+    // Ana's card and today's permits loaded, and a new permit started on them.
+    Dataset &newPermitOfAna();
     void signInAs(const QString &user);
 
     std::unique_ptr<TestCompany> m_company;
@@ -156,7 +158,7 @@ void TestPermits::rangeComparesWholeDays()
     QCOMPARE(permits.field(QStringLiteral("iFe")).asInt(), 20240305);
 }
 
-void TestPermits::newPermitTakesTheDefaults()
+Dataset &TestPermits::newPermitOfAna()
 {
     m_datos->Pers.close();
     m_datos->Pers.setParam(QStringLiteral("codemp"), m_ana);
@@ -164,6 +166,12 @@ void TestPermits::newPermitTakesTheDefaults()
     PermitRules::loadPermits(*m_datos, m_ana, QDate::currentDate(), QDate::currentDate());
     Dataset &permits = m_datos->QPermi;
     permits.insert();
+    return permits;
+}
+
+void TestPermits::newPermitTakesTheDefaults()
+{
+    Dataset &permits = newPermitOfAna();
     const QDate today = QDate::currentDate();
     QCOMPARE(permits.field(QStringLiteral("Fecha")).asDate(), today);
     QCOMPARE(permits.field(QStringLiteral("GoceDeSalario")).asInt(), 1);
@@ -249,12 +257,7 @@ void TestPermits::kindDecidesThePay()
     QFETCH(QString, kind);
     QFETCH(int, storedPay);
     QFETCH(QString, shown);
-    m_datos->Pers.close();
-    m_datos->Pers.setParam(QStringLiteral("codemp"), m_ana);
-    m_datos->Pers.open();
-    PermitRules::loadPermits(*m_datos, m_ana, QDate::currentDate(), QDate::currentDate());
-    Dataset &permits = m_datos->QPermi;
-    permits.insert();
+    Dataset &permits = newPermitOfAna();
     permits.setValue(QStringLiteral("Tipo"), kind);
     // Shown as it will be stored while the kind is being chosen.
     QCOMPARE(permits.field(QStringLiteral("cGoce")).asString(), shown);
