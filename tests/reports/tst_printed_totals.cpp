@@ -280,8 +280,9 @@ void TestPrintedTotals::adjustedLineReadsTheSameEverywhere_data()
     const QStringList wrong{QStringLiteral("253.58"), QStringLiteral("253.56"), QStringLiteral("5,246.43"),
                             QStringLiteral("696.85"), QStringLiteral("586.85")};
     QTest::newRow("receipt") << Print([](Tdr1 &m, const TestTotalsIds &i) { m.print_Recibo1(i.adjusted, 0, Tdr1::allLines); })
-                             << worker + QStringList{QStringLiteral("100.00"), QStringLiteral("DPI: 2456789010101")}
-                             << wrong + QStringList{QStringLiteral("LIC-778")};
+                             << worker + QStringList{QStringLiteral("100.00"), QStringLiteral("DPI: 2456789010101"),
+                                                     QStringLiteral("Descuentos Colegio")}
+                             << wrong + QStringList{QStringLiteral("LIC-778"), QStringLiteral("colectivos")};
     QTest::newRow("sheet 1") << Print([](Tdr1 &m, const TestTotalsIds &i) { m.print_planilla1(i.adjusted); })
                              << worker + employer << wrong;
     QTest::newRow("sheet 2") << Print([](Tdr1 &m, const TestTotalsIds &i) { m.print_planilla2(i.adjusted); })
