@@ -863,8 +863,11 @@ void TestPayrollWindow::bankFileReferencesRunOn()
         m_messages->fileAnswers = {dir.filePath(name)};
         m_messages->shown.clear();
         w->lineAction(QStringLiteral("Exportar a excel"))->trigger();
-        QVERIFY2(m_messages->shown.size() == (lines < lineCount(idpla) ? 1 : 0),
+        // The question about employees without an account, if any, then the notice of the file written.
+        QVERIFY2(m_messages->shown.size() == (lines < lineCount(idpla) ? 2 : 1),
                  qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+        QCOMPARE(m_messages->texts().last(), QStringLiteral("Archivo de transferencia escrito: %1 recibos en %2.")
+                                                 .arg(lines).arg(QDir::toNativeSeparators(dir.filePath(name))));
         QFile file(dir.filePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> rows = file.readAll().split('\n');
@@ -922,7 +925,8 @@ void TestPayrollWindow::bankFileAsksAboutEmployeesWithoutAccount()
     QVERIFY(q.exec(QStringLiteral("UPDATE pers SET NoCuenta = %1 WHERE CODEMP = %2")
                        .arg(account.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(account))
                        .arg(codemp)));
-    QCOMPARE(m_messages->shown.size(), 2);
+    QCOMPARE(m_messages->shown.size(), 3);
+    QVERIFY(m_messages->texts().last().startsWith(QStringLiteral("Archivo de transferencia escrito: ")));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(file.readAll());

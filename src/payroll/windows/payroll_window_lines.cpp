@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -322,8 +323,13 @@ void TFPla::pExportarTransferencia()
     if (path.isEmpty())
         return;
     const QString file = QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".CSV") : path;
-    PayrollOps::writeBankTransferFile(m_payroll, dialog.debitAccount(), dialog.payDate(), file, &m_transferReference,
-                                      true);
+    const int written = PayrollOps::writeBankTransferFile(m_payroll, dialog.debitAccount(), dialog.payDate(), file,
+                                                          &m_transferReference, true);
+    // Said, as the command line says it: a clerk must know the file is there before sending it.
+    Messages::info(QStringLiteral("Archivo de transferencia escrito: %1 recibos en %2.")
+                       .arg(written)
+                       .arg(QDir::toNativeSeparators(file)),
+                   this);
 }
 
 void TFPla::pGenerarBono14()
