@@ -227,6 +227,8 @@ void TestDataCommands::badLineValuesChangeNothing_data()
     QTest::newRow("manual switch 2") << "CalculoManual=2" << 1 << "Cálculo manual solo admite 0 (no) o 1 (sí) ...";
     QTest::newRow("no field name") << "=5" << 2 << "Falta el nombre del campo en «=5»";
     QTest::newRow("decimal hours") << "HorasExtras=1.5" << 1 << "Horas Extras Trab.: \"1.5\" no es un número entero válido.";
+    QTest::newRow("more overtime than a month has hours")
+        << "HorasExtras=999999999" << 1 << "Horas Extras Trab. no puede pasar de 744 horas, las de un mes de 31 días ...";
 }
 
 void TestDataCommands::badLineValuesChangeNothing()

@@ -278,6 +278,10 @@ void TestPersonnelEditList::deletingAnEmployeeWithPayrollLinesIsRefused()
     QVERIFY(w);
     QVERIFY(w->qpers.locate(QStringLiteral("CODEMP"), m_beto));
     w->deleteRecord();
+    // The question names whom, as the employee card's does; then the refusal.
+    QCOMPARE(m_messages->texts().value(0),
+             PersonnelRules::employeeDeleteQuestion(column(QStringLiteral("nombres"), m_beto).toString(), QString::number(m_beto)));
+    QVERIFY(m_messages->texts().value(0).contains(QStringLiteral("(código %1)").arg(m_beto)));
     QVERIFY(m_messages->texts().contains(PersonnelRules::employeeInUseRefusal()));
     QVERIFY(!column(QStringLiteral("CODEMP"), m_beto).isNull());
     // Without lines the row goes.

@@ -149,6 +149,12 @@ QString lineInputError(const PayrollLineInputs &line)
         if (input.value < 0)
             return QStringLiteral("%1 no puede ser negativo ...").arg(lineFieldCaption(QLatin1String(input.field)));
     }
+    // No month holds more hours than 31 days of 24: more is a typing slip that would pay millions.
+    constexpr int hoursInALongMonth = 31 * 24;
+    if (line.HorasExtras > hoursInALongMonth)
+        return QStringLiteral("%1 no puede pasar de %2 horas, las de un mes de 31 días ...")
+            .arg(lineFieldCaption(QStringLiteral("HorasExtras")))
+            .arg(hoursInALongMonth);
     for (double adjustment : {line.aLab, line.aPat, line.aIrtra, line.aIntecap})
         if (!std::isfinite(adjustment) || std::fabs(adjustment) > maximumLineAmount)
             return QStringLiteral("Un ajuste de cuota está fuera del rango permitido ...");

@@ -427,4 +427,12 @@ QString positionInUseRefusal()
                           "a otro puesto  y luego elimine el puesto");
 }
 
+QString employeeDeleteQuestion(const QString &names, const QString &code)
+{
+    const QString name = names.trimmed();
+    return QStringLiteral("Confirme que desea ELIMINAR al empleado %1, no es posible revertir el proceso")
+        .arg(name.isEmpty() ? QStringLiteral("sin nombres (código %1)").arg(code)
+                            : QStringLiteral("«%1» (código %2)").arg(name, code));
+}
+
 }

@@ -47,6 +47,9 @@ int createEmployee(TDatos1 &data);
 
 // A row f_crear_persona made that was never saved with names: both name parts blank.
 bool isUnnamedEmployee(TDatos1 &data, int codemp);
+
+// The question before an employee is deleted, naming whom ("sin nombres" when there are none).
+QString employeeDeleteQuestion(const QString &names, const QString &code);
 // Deletes such a row again, with the attributions, subordinates and permits typed on it, in
 // one transaction. False (and nothing deleted) when the row has names by now, has payroll
 // lines, or is gone.

@@ -380,11 +380,8 @@ QString TFPers::deleteQuestion() const
 {
     if (!m_pers.isOpen() || m_pers.isEmpty())
         return Tamdibarra::deleteQuestion();
-    const QString name = m_pers.field(QStringLiteral("nombres")).asString().trimmed();
-    const QString code = m_pers.field(QStringLiteral("CODEMP")).asString();
-    return QStringLiteral("Confirme que desea ELIMINAR al empleado %1, no es posible revertir el proceso")
-        .arg(name.isEmpty() ? QStringLiteral("sin nombres (código %1)").arg(code)
-                            : QStringLiteral("«%1» (código %2)").arg(name, code));
+    return PersonnelRules::employeeDeleteQuestion(m_pers.field(QStringLiteral("nombres")).asString(),
+                                                  m_pers.field(QStringLiteral("CODEMP")).asString());
 }
 
 void TFPers::closeEvent(QCloseEvent *event)

@@ -6,6 +6,7 @@
 #include "grid/selection_grid_colors.h"
 #include "personnel/data/organisation_lists.h"
 #include "personnel/data/personnel_edit_list.h"
+#include "personnel/data/personnel_rules.h"
 #include "personnel/windows/employee_window.h"
 #include "personnel/windows/organisation_chooser.h"
 #include "reports/data/salary_book.h"
@@ -374,6 +375,14 @@ void Tfperedit1::showEvent(QShowEvent *event)
         qpers.open();
         followEmployee();
     });
+}
+
+QString Tfperedit1::deleteQuestion() const
+{
+    if (!qpers.isOpen() || qpers.isEmpty())
+        return Tamdibarra::deleteQuestion();
+    return PersonnelRules::employeeDeleteQuestion(qpers.value(QStringLiteral("nombres")).toString(),
+                                                  qpers.value(QStringLiteral("CODEMP")).toString());
 }
 
 int Tfperedit1::currentEmployee() const

@@ -46,6 +46,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    QString deleteQuestion() const override;
 
 private:
     QToolButton *addCommand(const QString &text, const QString &hint, const std::function<void()> &handler);
