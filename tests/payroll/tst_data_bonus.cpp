@@ -335,6 +335,13 @@ void TestDataBonus::bonusPeriodRefusalsSayWhy_data()
         << QDate(2024, 7, 1) << QDate(2024, 6, 30)
         << QStringLiteral("La fecha inicial del período del bono (01/07/2024) es posterior a la fecha final (30/06/2024) ...");
     QTest::newRow("one day") << QDate(2024, 5, 31) << QDate(2024, 5, 31) << QString();
+    QTest::newRow("the whole year") << periodStart << periodEnd << QString();
+    QTest::newRow("a year and a day")
+        << periodStart << QDate(2024, 7, 1)
+        << PayrollTexts::bonusPeriodTooLong.arg(QStringLiteral("01/07/2023"), QStringLiteral("01/07/2024"));
+    QTest::newRow("six and a half years")
+        << QDate(2020, 1, 1) << QDate(2026, 6, 30)
+        << PayrollTexts::bonusPeriodTooLong.arg(QStringLiteral("01/01/2020"), QStringLiteral("30/06/2026"));
 }
 
 void TestDataBonus::bonusPeriodRefusalsSayWhy()

@@ -1081,7 +1081,7 @@ void TestPayrollWindow::amountsShowTheirCents()
     // An aguinaldo's detail: the regular lines' amounts.
     const int aguinaldo = PayrollOps::createPayroll(p, QStringLiteral("AGUINALDO 50%"));
     const QDate from = scalar(QStringLiteral("SELECT MIN(FECHA) FROM pla WHERE CODCATEGORIA = 'SALARIOS'")).toDate();
-    PayrollOps::setBonusPeriod(p, from, from.addYears(1));
+    PayrollOps::setBonusPeriod(p, from, from.addYears(1).addDays(-1));
     PayrollOps::addReceipt(p, scalar(QStringLiteral("SELECT MIN(PERSONAL) FROM detpla d INNER JOIN pla ON pla.IDPLA = d.PLAID "
                                                      "WHERE pla.CODCATEGORIA = 'SALARIOS' AND pla.FECHA = '%1'")
                                          .arg(from.toString(Qt::ISODate)))

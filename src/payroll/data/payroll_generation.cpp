@@ -258,6 +258,10 @@ void checkBonusPeriod(const QDate &from, const QDate &to)
     if (from > to)
         throw UserError(PayrollTexts::bonusPeriodReversed.arg(from.toString(QStringLiteral("dd/MM/yyyy")),
                                                               to.toString(QStringLiteral("dd/MM/yyyy"))));
+    // Longer than a year, the base would sum the pay of several years and overpay the bonus.
+    if (to >= from.addYears(1))
+        throw UserError(PayrollTexts::bonusPeriodTooLong.arg(from.toString(QStringLiteral("dd/MM/yyyy")),
+                                                             to.toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
 std::pair<QDate, QDate> proposedBonusPeriod(const QString &category, const QDate &payrollDate)

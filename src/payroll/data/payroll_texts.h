@@ -41,6 +41,10 @@ inline const QString bonusPeriodEndMissing = QStringLiteral("Falta la fecha fina
 // %1 start, %2 end (dd/mm/aaaa).
 inline const QString bonusPeriodReversed =
     QStringLiteral("La fecha inicial del período del bono (%1) es posterior a la fecha final (%2) ...");
+// %1, %2: the period typed. A bonus is the pay of one year at most.
+inline const QString bonusPeriodTooLong = QStringLiteral(
+    "El período del bono (del %1 al %2) pasa de un año: el Bono 14 se calcula del 1 de julio al 30 de junio y el "
+    "aguinaldo del 1 de diciembre al 30 de noviembre ...");
 // The regular generators on a bonus payroll: %1 its category, %2 the generator that fills it.
 inline const QString regularGenerationOnBonus = QStringLiteral(
     "La planilla es de %1: sus recibos no se generan con los sueldos del mes. Use «%2» ...");
