@@ -298,7 +298,9 @@ void TestPrintedTotals::adjustedLineReadsTheSameEverywhere_data()
     }) << worker << wrong;
     QTest::newRow("salary book with other bonuses") << Print([](Tdr1 &m, const TestTotalsIds &i) {
         m.print_LibroSalariosContenido(i.bonusWorker, 2026, 1000000, 0);
-    }) << QStringList{QStringLiteral("5,800.00"), QStringLiteral("365.65"), QStringLiteral("5,434.35")}
+    }) << QStringList{QStringLiteral("5,800.00"), QStringLiteral("365.65"), QStringLiteral("5,434.35"),
+                      // its columns add up: 5,500.00 + 300.00 others earned; 265.65 + 100.00 other deductions
+                      QStringLiteral("300.00"), QStringLiteral("100.00")}
        << QStringList{QStringLiteral("5,134.35")};
     QTest::newRow("Bono 14 base of a half cent") << Print([](Tdr1 &m, const TestTotalsIds &i) {
         m.print_base_caculo_bono14(i.halfCent, 2026, QDate(2025, 7, 1), QDate(2026, 6, 30));
