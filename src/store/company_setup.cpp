@@ -210,7 +210,8 @@ UpgradeReport createCompany(const ConnectionSettings &admin, const ConnectionSet
     return {};
 }
 
-UpgradeReport upgradeCompany(const ConnectionSettings &server, const QString &database, const Progress &progress)
+UpgradeReport upgradeCompany(const ConnectionSettings &server, const QString &database, const Progress &progress,
+                             const std::function<void()> &authorize)
 {
     CompanySchema::checkDatabaseName(database);
     {
@@ -220,6 +221,8 @@ UpgradeReport upgradeCompany(const ConnectionSettings &server, const QString &da
                                 .arg(database, server.host)
                                 .arg(server.port));
     }
+    if (authorize)
+        authorize();
     ScopedConnection company(companyOf(server, database), QStringLiteral("setup_company"));
     reportProgress(progress, QStringLiteral("Actualizando la base de datos %1 ...").arg(database));
     const UpgradeReport result = runUpgrades(company.db(), progress);

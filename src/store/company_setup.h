@@ -32,9 +32,10 @@ UpgradeReport createCompany(const ConnectionSettings &admin, const ConnectionSet
                             const Progress &progress = {});
 
 // Runs the upgrades not yet applied on an existing company database. Refuses when it does not
-// exist. Rejected statements do not stop the upgrades; they are returned.
+// exist. `authorize`, when given, runs once the database is known to exist and before anything
+// changes; it refuses by throwing. Rejected statements do not stop the upgrades; they are returned.
 UpgradeReport upgradeCompany(const ConnectionSettings &server, const QString &database,
-                             const Progress &progress = {});
+                             const Progress &progress = {}, const std::function<void()> &authorize = {});
 
 // True for a rejected-statement text that the upgrades produce by design on a database that
 // already has the object (duplicate index or key, existing column, table or primary key).

@@ -5,6 +5,7 @@
 #include "cli_options.h"
 #include "cli_payroll.h"
 #include "cli_print.h"
+#include "cli_session.h"
 #include "cli_password.h"
 #include "data_startup.h"
 
@@ -90,7 +91,21 @@ int createCompany(const CliOptions &options)
 int upgradeCompany(const CliOptions &options)
 {
     CompanySchema::checkDatabaseName(options.database);
-    const auto report = CompanySetup::upgradeCompany(serverOf(options), options.database, progress);
+    // Upgrading changes the schema every workstation works on: a program user with the right
+    // to do so (right 2, as the maintenance window asks), signed in before anything changes.
+    const auto authorize = [&options] {
+        QHash<QString, QString> values{{QStringLiteral("--servidor"), options.host},
+                                       {QStringLiteral("--puerto"), QString::number(options.port)},
+                                       {QStringLiteral("--base"), options.database}};
+        if (!options.userCode.isEmpty())
+            values.insert(QStringLiteral("--usuario"), options.userCode);
+        if (!options.passwordFile.isEmpty())
+            values.insert(QStringLiteral("--clave-archivo"), options.passwordFile);
+        CliSession::signIn(*Datos1, values, false);
+        Datos1->DetPermiso(2, true);
+        Datos1->disconnect();
+    };
+    const auto report = CompanySetup::upgradeCompany(serverOf(options), options.database, progress, authorize);
     printUpgradeReport(report, options.verbose);
     return 0;
 }

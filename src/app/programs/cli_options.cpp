@@ -22,7 +22,7 @@ const QHash<QString, QSet<QString>> &optionsByCommand()
         {QStringLiteral("crear-empresa"),
          server + QSet<QString>{QStringLiteral("--usuario"), QStringLiteral("--nombre"), QStringLiteral("--clave-archivo"),
                                 QStringLiteral("--socket-admin")}},
-        {QStringLiteral("actualizar"), server},
+        {QStringLiteral("actualizar"), server + QSet<QString>{QStringLiteral("--usuario"), QStringLiteral("--clave-archivo")}},
         {QStringLiteral("demo"), server + QSet<QString>{QStringLiteral("--socket-admin")}},
         {QStringLiteral("muestras-reloj"), {QStringLiteral("--carpeta")}},
         {QStringLiteral("ayuda"), {}},
@@ -133,7 +133,8 @@ QString usage()
         "Órdenes:\n"
         "  crear-empresa   Crea una base de datos de empresa nueva: tablas, actualizaciones,\n"
         "                  datos de la empresa y un usuario con todos los permisos.\n"
-        "  actualizar      Aplica las actualizaciones pendientes a una base de datos existente.\n"
+        "  actualizar      Aplica las actualizaciones pendientes a una base de datos existente,\n"
+        "                  con un usuario del programa que tenga el permiso 2 (--usuario).\n"
         "  demo            Crea la empresa de demostración (la primera vez, con sus planillas de\n"
         "                  enero a noviembre de 2026) o la actualiza.\n"
         "  muestras-reloj  Escribe los archivos de marcajes de ejemplo de la empresa de demostración.\n"
@@ -155,10 +156,12 @@ QString usage()
         "  --servidor HOST        Servidor de base de datos (predeterminado 127.0.0.1).\n"
         "  --puerto N             Puerto del servidor (predeterminado 3306).\n"
         "  --base NOMBRE          Base de datos de la empresa (demo: pagora_demo).\n"
-        "  --usuario CODIGO       crear-empresa: código del usuario del programa.\n"
+        "  --usuario CODIGO       crear-empresa: código del usuario del programa que se crea;\n"
+        "                         actualizar: el usuario que actualiza (o la variable PAGORA_USUARIO).\n"
         "  --nombre \"NOMBRE\"      crear-empresa: nombre del usuario.\n"
-        "  --clave-archivo RUTA   crear-empresa: lee la contraseña de la primera línea de RUTA;\n"
-        "                         sin esta opción se pide dos veces en la terminal, sin mostrarla.\n"
+        "  --clave-archivo RUTA   crear-empresa, actualizar: lee la contraseña de la primera línea\n"
+        "                         de RUTA; sin esta opción (ni la variable PAGORA_CLAVE al actualizar)\n"
+        "                         se pide en la terminal, sin mostrarla.\n"
         "  --carpeta RUTA         muestras-reloj: carpeta de destino (predeterminada la actual).\n"
         "  --socket-admin RUTA    crear-empresa, demo: entra como administrador del servidor local\n"
         "                         por su socket RUTA, sin contraseña (root, o el usuario del sistema\n"

@@ -68,7 +68,7 @@ QString password(const QHash<QString, QString> &values, const QString &user)
 
 } // namespace
 
-void signIn(TDatos1 &datos, const QHash<QString, QString> &values)
+void signIn(TDatos1 &datos, const QHash<QString, QString> &values, bool runHooks)
 {
     if (!values.contains(QStringLiteral("--base")))
         throw UsageError(QStringLiteral("Falta la opción --base."));
@@ -90,7 +90,8 @@ void signIn(TDatos1 &datos, const QHash<QString, QString> &values)
     const QString secret = password(values, user);
     datos.DirectorioArranque = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
     datos.connect(settings);
-    datos.runServerReadyHooks();
+    if (runHooks)
+        datos.runServerReadyHooks();
     if (!datos.signIn(user, secret))
         throw UserError(QStringLiteral("CREDENCIALES INVÁLIDAS O USUARIO INACTIVO ..."));
 }

@@ -35,7 +35,9 @@ QStringList connectionOptions();
 // Connects Datos1's module to --servidor/--puerto/--base with the accounts file, runs the
 // start-up hooks and signs in --usuario (or PAGORA_USUARIO) with the password of
 // --clave-archivo, PAGORA_CLAVE or the terminal. Throws UsageError or UserError.
-void signIn(TDatos1 &datos, const QHash<QString, QString> &values);
+// Without `runHooks` the hooks are left out: a check of the user before upgrading a database the
+// hooks may not read yet.
+void signIn(TDatos1 &datos, const QHash<QString, QString> &values, bool runHooks = true);
 // The same on the program's Datos1, then checks the right the window of the command asks.
 TDatos1 &signIn(const QHash<QString, QString> &values, int right);
 

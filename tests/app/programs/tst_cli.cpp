@@ -103,11 +103,33 @@ private slots:
         QVERIFY(PasswordHash::verify(QStringLiteral("Clave ñ 2026"), q.value(1).toString()));
         QCOMPARE(q.value(2).toInt(), 1);
 
-        // Running the upgrades again is harmless.
-        const Run again = run(QStringList{QStringLiteral("actualizar")} + serverOptions()
-                              + QStringList{QStringLiteral("--base"), name});
+        // Running the upgrades again is harmless; it takes a program user with right 2 (JEFE has
+        // every right), signed in before anything changes.
+        const QStringList upgrade = QStringList{QStringLiteral("actualizar")} + serverOptions()
+                                    + QStringList{QStringLiteral("--base"), name};
+        const Run again = run(upgrade + QStringList{QStringLiteral("--usuario"), QStringLiteral("JEFE"),
+                                                    QStringLiteral("--clave-archivo"), passwordFile("Clave ñ 2026\n")});
         QVERIFY2(again.exitCode == 0, qPrintable(again.err));
         QVERIFY(again.err.isEmpty());
+        {
+            ScopedConnection company(TestServer::settings(name), QStringLiteral("cli_test_rights"));
+            QSqlQuery add(company.db());
+            QVERIFY(add.prepare(QStringLiteral("insert into emp (codemp, Nombre, Activo, Contrasenia, Programador, op2)"
+                                               " values ('AUX', 'Auxiliar', 1, :h, 0, 0)")));
+            add.bindValue(QStringLiteral(":h"), PasswordHash::hash(QStringLiteral("x"), 1000));
+            QVERIFY(add.exec());
+        }
+        const Run noUser = run(upgrade);
+        QCOMPARE(noUser.exitCode, 1);
+        QVERIFY2(noUser.err.contains(QStringLiteral("Falta la opción --usuario")), qPrintable(noUser.err));
+        const Run noRight = run(upgrade + QStringList{QStringLiteral("--usuario"), QStringLiteral("AUX"),
+                                                      QStringLiteral("--clave-archivo"), passwordFile("x\n")});
+        QCOMPARE(noRight.exitCode, 1);
+        QCOMPARE(lines(noRight.err), QStringList{QStringLiteral("Su perfil no cuenta con el permiso para efectuar esta operación ...")});
+        const Run wrongPassword = run(upgrade + QStringList{QStringLiteral("--usuario"), QStringLiteral("JEFE"),
+                                                            QStringLiteral("--clave-archivo"), passwordFile("otra\n")});
+        QCOMPARE(wrongPassword.exitCode, 1);
+        QVERIFY2(wrongPassword.err.contains(QStringLiteral("CREDENCIALES INVÁLIDAS")), qPrintable(wrongPassword.err));
     }
 
     void existingDatabaseRefusedUntouched()
@@ -171,7 +193,7 @@ private slots:
         QTest::newRow("unknown option") << QStringList{QStringLiteral("demo"), QStringLiteral("--clave"), QStringLiteral("x")}
                                         << QByteArray() << 2 << QStringLiteral("Opción desconocida");
         QTest::newRow("option of another command")
-            << QStringList{QStringLiteral("actualizar"), QStringLiteral("--usuario"), QStringLiteral("x")} << QByteArray() << 2
+            << QStringList{QStringLiteral("actualizar"), QStringLiteral("--nombre"), QStringLiteral("x")} << QByteArray() << 2
             << QStringLiteral("Opción desconocida");
         QTest::newRow("missing value") << QStringList{QStringLiteral("actualizar"), QStringLiteral("--base")} << QByteArray()
                                        << 2 << QStringLiteral("Falta el valor de la opción --base");
