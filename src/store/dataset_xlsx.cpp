@@ -140,9 +140,8 @@ void writeWorkbook(const QString &path, const QString &temporary, const Dataset 
     const lxw_error error = workbook_close(book);
     const QString said = libraryMessages.finish();
     if (error != LXW_NO_ERROR)
-        throw UserError(QStringLiteral("No se pudo escribir el archivo %1: el disco está lleno o falló la escritura; "
-                                       "no se escribió nada.").arg(QDir::toNativeSeparators(path)),
-                        QString::fromUtf8(lxw_strerror(error)) + (said.isEmpty() ? QString() : QStringLiteral("\n") + said));
+        SafeWrite::refuseFailedWrite(path, QString::fromUtf8(lxw_strerror(error))
+                                               + (said.isEmpty() ? QString() : QStringLiteral("\n") + said));
 }
 
 } // namespace

@@ -105,13 +105,18 @@ void throughTemporary(const QString &path, const std::function<void(const QStrin
     temporary.setAutoRemove(false);
 }
 
+void refuseFailedWrite(const QString &path, const QString &details)
+{
+    refuse(path, QStringLiteral("el disco está lleno o falló la escritura; no se escribió nada."), details);
+}
+
 void bytes(const QString &path, const QByteArray &content)
 {
     throughTemporary(path, [&](const QString &temporary) {
         QFile file(temporary);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size() || !file.flush()
             || file.error() != QFileDevice::NoError)
-            refuse(path, QStringLiteral("falló la escritura en el disco; no se escribió nada."), file.errorString());
+            refuseFailedWrite(path, file.errorString());
         file.close();
     });
 }

@@ -19,6 +19,10 @@ void checkTarget(const QString &path);
 // it in place of `path`.
 void throughTemporary(const QString &path, const std::function<void(const QString &temporaryPath)> &write);
 
+// The refusal of a writer that met a write error on the way (a full disk, say): `details` holds
+// the system's or the library's own words.
+[[noreturn]] void refuseFailedWrite(const QString &path, const QString &details = QString());
+
 // `bytes` as the whole content of `path`.
 void bytes(const QString &path, const QByteArray &bytes);
 

@@ -8,6 +8,7 @@
 #include "store/server_login.h"
 #include "store/server_port.h"
 #include "store/temporal.h"
+#include "store/unexpected_error.h"
 #include "store/user_error.h"
 
 #include <QDate>
@@ -612,7 +613,7 @@ int run(const QStringList &arguments, const Io &io)
         io.err(e.message());
         return 1;
     } catch (const std::exception &e) {
-        io.err(QStringLiteral("Error inesperado: %1").arg(QString::fromLocal8Bit(e.what())));
+        io.err(unexpectedErrorText(e));
         return 1;
     }
 }

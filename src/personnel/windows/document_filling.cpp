@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace DocumentFilling {
 
@@ -57,17 +58,24 @@ QString dateWords(const QDate &d)
 // processors write it, whatever the file's encoding); in a web page "&" and "<" would.
 enum class Markup { Plain, RichText, WebPage };
 
-// Whether the Windows code page holds the character. Its encoder does not always report what it
-// replaces (it may write a substitute byte), so the character must come back from its byte.
-bool inWindowsCodePage(char32_t c)
+// The character's byte in the Windows code page, if it has one. Its encoder does not always
+// report what it replaces (it may write a substitute byte), so the character must come back
+// from its byte.
+std::optional<uchar> windowsCodePageByte(char32_t c)
 {
     if (c < 0x80)
-        return true;
+        return uchar(c);
     const QString one = QString::fromUcs4(&c, 1);
     QStringEncoder ansi("windows-1252");
     const QByteArray bytes = ansi.encode(one);
-    QStringDecoder back("windows-1252");
-    return !ansi.hasError() && bytes.size() == 1 && QString(back.decode(bytes)) == one;
+    if (ansi.hasError() || bytes.size() != 1 || QString(QStringDecoder("windows-1252").decode(bytes)) != one)
+        return std::nullopt;
+    return uchar(bytes[0]);
+}
+
+bool inWindowsCodePage(char32_t c)
+{
+    return windowsCodePageByte(c).has_value();
 }
 
 Markup markupOf(const QString &document)
@@ -89,10 +97,8 @@ QString richText(const QString &value)
             out += c;
         } else if (c.unicode() < 0x80) {
             out += c;
-        } else if (!c.isSurrogate() && inWindowsCodePage(c.unicode())) {
-            QStringEncoder ansi("windows-1252");
-            const QByteArray code = ansi.encode(QString(c));
-            out += QStringLiteral("\\'%1").arg(uchar(code[0]), 2, 16, QLatin1Char('0'));
+        } else if (const auto code = c.isSurrogate() ? std::nullopt : windowsCodePageByte(c.unicode())) {
+            out += QStringLiteral("\\'%1").arg(*code, 2, 16, QLatin1Char('0'));
         } else {
             out += QStringLiteral("\\u%1?").arg(qint16(c.unicode()));
         }

@@ -152,9 +152,7 @@ int ReportEngine::renderPdf(const QString &path, int pageLimit)
         }   // the writer ends its document here
         // A write the disk refused leaves its mark on the file, not on the PDF writer.
         if (!out.flush() || out.error() != QFileDevice::NoError)
-            throw UserError(QStringLiteral("No se pudo escribir el archivo %1: el disco está lleno o falló la escritura; "
-                                           "no se escribió nada.").arg(QDir::toNativeSeparators(path)),
-                            out.errorString());
+            SafeWrite::refuseFailedWrite(path, out.errorString());
         out.close();
     });
     return pages;

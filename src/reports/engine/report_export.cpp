@@ -7,7 +7,6 @@
 #include "store/spreadsheet_text.h"
 #include "store/user_error.h"
 
-#include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 
@@ -59,9 +58,7 @@ void exportDatasetCsv(const QString &path, const Dataset &dataset)
         }
         // One refused write is enough: the file is incomplete whatever the later ones did.
         if (!file.flush() || file.error() != QFileDevice::NoError)
-            throw UserError(QStringLiteral("No se pudo escribir el archivo %1: el disco está lleno o falló la escritura; "
-                                           "no se escribió nada.").arg(QDir::toNativeSeparators(path)),
-                            file.errorString());
+            SafeWrite::refuseFailedWrite(path, file.errorString());
         file.close();
     });
 }
