@@ -122,7 +122,7 @@ void PayrollData::setupLines()
             DPla.setFieldLabel(field, QString::fromUtf8(label));
         if (patterned.contains(field))
             DPla.setDisplayFormat(field, moneyPattern);
-        else if (field != u"cNota")
+        else
             DPla.setDisplayFormat(field, plainMoneyPattern);   // money keeps its cents on screen too
     }
     // Typed values are refused in words that name the captions the receipt window shows.
@@ -546,7 +546,7 @@ void PayrollData::takeOtherUsersChanges(Dataset &ds)
         const QVariant now = q.value(c);
         if (sameStoredValue(ds.originalValue(index), now))
             continue;
-        if (ds.isFieldModified(index) && !sameStoredValue(ds.valueAt(ds.recNo() - 1, index), now)) {
+        if (ds.isFieldModified(index) && !sameStoredValue(ds.value(index), now)) {
             throw UserError(QStringLiteral("Otro usuario cambió «%1» de este recibo mientras usted lo editaba (ahora vale %2): "
                                            "no se guardó. Actualice el recibo y escriba de nuevo su cambio ...")
                                 .arg(ds.fieldInfo(index).displayLabel(), now.isNull() ? QStringLiteral("vacío") : now.toString()));

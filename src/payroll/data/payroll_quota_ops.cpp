@@ -46,12 +46,14 @@ struct ClearedLine {
 // The lines of the payroll in Pla that carry an adjustment, listed or not, each computed as its
 // save computes it with the four adjustments at 0: their totals hold the adjustments' cents
 // and must lose them with the adjustments. Refuses, naming the receipt, a line that cannot be
-// saved as it stands; nothing is written then.
+// saved as it stands; nothing is written then. Read under a lock of the lines, inside the
+// caller's transaction: a receipt saved meanwhile by another user cannot be undone by totals
+// computed from what it held before.
 QList<ClearedLine> linesLosingTheirAdjustments(PayrollData &p)
 {
     Dataset q(p.db(), QStringLiteral("SELECT * FROM detpla WHERE PLAID = :plaid AND (IFNULL(aLab, 0) <> 0 "
                                      "OR IFNULL(aPat, 0) <> 0 OR IFNULL(aIrtra, 0) <> 0 OR IFNULL(aIntecap, 0) <> 0) "
-                                     "ORDER BY DETPLAID"));
+                                     "ORDER BY DETPLAID FOR UPDATE"));
     q.setReadOnly(true);
     q.setParam(QStringLiteral("plaid"), p.payrollId());
     q.open();
@@ -227,8 +229,8 @@ int removeAdjustments(PayrollData &p)
     p.Pla.checkBrowseMode();
     PayrollLock lock(p);
     refuseStoredHistorical(p);
-    const QList<ClearedLine> cleared = linesLosingTheirAdjustments(p);
     Transaction transaction(p.db());
+    const QList<ClearedLine> cleared = linesLosingTheirAdjustments(p);
     const int written = Dataset::exec(
         p.db(), QStringLiteral("UPDATE detpla SET aLab = 0, aPat = 0, aIrtra = 0, aIntecap = 0 WHERE PLAID = :plaid"),
         {{QStringLiteral("plaid"), p.payrollId()}});

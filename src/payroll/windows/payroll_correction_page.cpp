@@ -1,6 +1,7 @@
 // The payroll window's quota correction page.
 #include "payroll/windows/payroll_window.h"
 
+#include "grid/number_pattern.h"
 #include "payroll/data/payroll_data.h"
 #include "payroll/data/payroll_texts.h"
 #include "payroll/windows/bulk_progress.h"
@@ -8,7 +9,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 
 namespace {
@@ -19,11 +19,11 @@ QString totalText(const Dataset &ds, const QString &field)
 {
     if (!ds.isOpen() || ds.isEmpty() || !ds.hasField(field))
         return QString();
-    static const QLocale amounts(QLocale::English, QLocale::UnitedStates);
-    const double value = ds.value(field).toDouble();
+    const long double value = ds.value(field).toDouble();
+    const QString cents = QStringLiteral("###,###,##0.00");
     if (field.startsWith(QLatin1String("por")))
-        return amounts.toString(value * 100, 'f', 2) + QStringLiteral(" %");
-    return amounts.toString(value, 'f', 2);
+        return formatNumberPattern(value * 100, cents) + QStringLiteral(" %");
+    return formatNumberPattern(value, cents);
 }
 
 QLineEdit *totalBox(Dataset *ds, const QString &field)

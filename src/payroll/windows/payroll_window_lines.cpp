@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -153,13 +154,27 @@ QString lineNames(Dataset &lines, const QList<int> &detplaids)
     constexpr int shown = 15;
     const int id = lines.fieldIndex(QStringLiteral("DETPLAID"));
     const int name = lines.fieldIndex(QStringLiteral("bPersonal"));
+    const QSet<int> wanted(detplaids.cbegin(), detplaids.cend());
     QStringList out;
     for (int row = 0; row < lines.recordCount() && out.size() < shown; ++row)
-        if (detplaids.contains(lines.valueAt(row, id).toInt()))
+        if (wanted.contains(lines.valueAt(row, id).toInt()))
             out << QStringLiteral("  %1").arg(lines.textAt(row, name));
     if (detplaids.size() > out.size())
         out << QStringLiteral("  ... y %1 más").arg(detplaids.size() - out.size());
     return out.join(QLatin1Char('\n'));
+}
+
+// What goes with one line: its number, its employee (found by the number, not the current row)
+// and its payroll.
+QString oneLineGoes(PayrollData &payroll, int detplaid)
+{
+    Dataset &lines = payroll.DPla;
+    const int id = lines.fieldIndex(QStringLiteral("DETPLAID"));
+    QString employee;
+    for (int row = 0; row < lines.recordCount() && employee.isEmpty(); ++row)
+        if (lines.valueAt(row, id).toInt() == detplaid)
+            employee = lines.textAt(row, lines.fieldIndex(QStringLiteral("bPersonal")));
+    return PayrollTexts::deletesLine.arg(detplaid).arg(employee, PayrollOps::payrollName(payroll));
 }
 
 } // namespace
@@ -207,9 +222,7 @@ void TFPla::pEliminarRecibo()
     if (!lines.isOpen() || lines.isEmpty())
         return;
     const int line = lines.value(QStringLiteral("DETPLAID")).toInt();
-    const QString whatGoes = PayrollTexts::deletesLine.arg(line)
-                                 .arg(lines.value(QStringLiteral("bPersonal")).toString(), PayrollOps::payrollName(m_payroll));
-    if (!Messages::confirm(withWhatGoes(PayrollTexts::deleteLineQuestion, whatGoes), this))
+    if (!Messages::confirm(withWhatGoes(PayrollTexts::deleteLineQuestion, oneLineGoes(m_payroll, line)), this))
         return;
     PayrollOps::deleteLines(m_payroll, {line});
 }
@@ -223,8 +236,7 @@ void TFPla::pEliminarSeleccionados()
         return;
     const QString whatGoes =
         lines.size() == 1
-            ? PayrollTexts::deletesLine.arg(lines.first())
-                  .arg(m_payroll.DPla.value(QStringLiteral("bPersonal")).toString(), PayrollOps::payrollName(m_payroll))
+            ? oneLineGoes(m_payroll, lines.first())
             : PayrollTexts::deletesLines.arg(lines.size())
                   .arg(PayrollOps::payrollName(m_payroll), lineNames(m_payroll.DPla, lines));
     if (!Messages::confirm(withWhatGoes(PayrollTexts::deleteSelectedQuestion, whatGoes), this))
@@ -323,8 +335,9 @@ void TFPla::pExportarTransferencia()
     if (path.isEmpty())
         return;
     const QString file = QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".CSV") : path;
+    // Left out only when the clerk was asked: an account emptied since is refused, not dropped.
     const int written = PayrollOps::writeBankTransferFile(m_payroll, dialog.debitAccount(), dialog.payDate(), file,
-                                                          &m_transferReference, true);
+                                                          &m_transferReference, !missing.isEmpty());
     // Said, as the command line says it: a clerk must know the file is there before sending it.
     Messages::info(QStringLiteral("Archivo de transferencia escrito: %1 recibos en %2.")
                        .arg(written)
