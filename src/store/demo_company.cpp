@@ -193,6 +193,25 @@ bool isComplete(const ConnectionSettings &server, const QString &database)
            > 0;
 }
 
+// A demo cut off halfway holds no employee yet, or only the demo's own company: anything else is
+// somebody's company, never to be dropped by the demo command.
+bool isHalfMadeDemo(const ConnectionSettings &server, const QString &database)
+{
+    ConnectionSettings company = server;
+    company.database = database;
+    try {
+        ScopedConnection c(company, QStringLiteral("demo_check"));
+        if (Dataset::scalar(c.db(), QStringLiteral("SELECT COUNT(*) FROM pers")).toInt() == 0)
+            return true;
+        return Dataset::scalar(c.db(), QStringLiteral("SELECT COUNT(*) FROM Datos WHERE RazonSocial = :razon"),
+                               {{QStringLiteral("razon"), DemoData::build().company.razonSocial}})
+                   .toInt()
+               > 0;
+    } catch (const UserError &) {
+        return true;   // its tables were not even made
+    }
+}
+
 void markComplete(const ConnectionSettings &company)
 {
     ScopedConnection c(company, QStringLiteral("demo_company"));
@@ -235,6 +254,10 @@ CompanySetup::UpgradeReport createOrRefresh(const ConnectionSettings &server, co
         exists = CompanySchema::databaseExists(srv.db(), database);
     }
     if (exists && !isComplete(server, database)) {
+        if (!isHalfMadeDemo(server, database))
+            throw UserError(QStringLiteral("La base de datos %1 existe y no es una empresa de demostración: no se modificó. "
+                                           "Indique otro nombre con --base.")
+                                .arg(database));
         // A run cut off halfway (killed, server lost) left it: it is remade from the start.
         say(QStringLiteral("La empresa de demostración %1 quedó a medio crear en una ejecución anterior: "
                            "se elimina y se crea de nuevo.")

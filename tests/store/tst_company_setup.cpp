@@ -211,6 +211,27 @@ private slots:
         QCOMPARE(scalar(c.db(), QStringLiteral("select count(*) from pers")).toInt(), int(DemoData::build().employees.size()));
     }
 
+    // The demo command on somebody's company (employees of its own, no demo mark) refuses and
+    // leaves it whole: it is never taken for a half-made demo and dropped.
+    void demoNeverDropsACompany()
+    {
+        const QString name = newName(QStringLiteral("cs_real"));
+        CompanySetup::createCompany(TestServer::adminSettings(), TestServer::settings(), name, QStringLiteral("JEFE"),
+                                    QStringLiteral("Jefe"), QStringLiteral("clave"));
+        {
+            ScopedConnection c(TestServer::settings(name), QStringLiteral("setup_test_real"));
+            DbConnection::exec(c.db(), QStringLiteral("insert into pers (nombre, apellido, nombres) values ('Ana', 'Real', 'Real, Ana')"));
+        }
+        try {
+            DemoCompany::createOrRefresh(TestServer::settings(), name, [] { return TestServer::adminSettings(); });
+            QFAIL("the demo command took a company for a half-made demo");
+        } catch (const UserError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("no es una empresa de demostración")), qPrintable(e.message()));
+        }
+        ScopedConnection c(TestServer::settings(name), QStringLiteral("setup_test_real"));
+        QCOMPARE(scalar(c.db(), QStringLiteral("select count(*) from pers where apellido = 'Real'")).toInt(), 1);
+    }
+
     void demoTwiceKeepsItsData()
     {
         const QString name = newName(QStringLiteral("cs_demo"));
