@@ -188,9 +188,10 @@ private:
             // Leaving the box or pressing Enter takes what was typed so far.
             const int k = key->key();
             if (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter)
-                finishTime(edit);
-            else
-                forget(edit);
+                // A refused time keeps the key: Enter must not go on to accept a dialog with the
+                // time put back.
+                return !finishTime(edit);
+            forget(edit);
             return false;
         }
         Typing &typing = typingOf(edit);
@@ -208,6 +209,13 @@ private:
             refuseTime(edit);
             return true;
         }
+        // Three digits read as an hour and its minutes already (830 is 08:30; a fourth digit
+        // reads them again): what shows is what a save takes, focus or not.
+        static const QRegularExpression threeDigits(QStringLiteral("^(\\d)([0-5]\\d)$"));
+        if (const QRegularExpressionMatch t = threeDigits.match(typing.text); t.hasMatch()) {
+            edit->setTime(QTime(t.captured(1).toInt(), t.captured(2).toInt()));
+            return true;
+        }
         // The hour shows at once; the minutes part waits for its digits.
         const QStringList parts = typing.text.split(QRegularExpression(QStringLiteral("[:.]")));
         const int hour = parts.first().size() <= 2 ? parts.first().toInt() : -1;
@@ -221,30 +229,32 @@ private:
 
     // What was typed when the clerk leaves the box: an hour alone is that hour sharp; three
     // digits are an hour and its minutes (830 is 08:30).
-    void finishTime(QDateTimeEdit *edit)
+    // False when the time is refused.
+    bool finishTime(QDateTimeEdit *edit)
     {
         const QString typed = m_typing.value(edit).text;
         if (typed.isEmpty())
-            return;
+            return true;
         static const QRegularExpression hourOnly(QStringLiteral("^(\\d{1,2})[:.]?$"));
         static const QRegularExpression threeDigits(QStringLiteral("^(\\d)(\\d{2})$"));
         if (const QRegularExpressionMatch m = hourOnly.match(typed); m.hasMatch())
-            takeTime(edit, m.captured(1).toInt(), 0);
-        else if (const QRegularExpressionMatch t = threeDigits.match(typed); t.hasMatch())
-            takeTime(edit, t.captured(1).toInt(), t.captured(2).toInt());
-        else
-            refuseTime(edit);
+            return takeTime(edit, m.captured(1).toInt(), 0);
+        if (const QRegularExpressionMatch t = threeDigits.match(typed); t.hasMatch())
+            return takeTime(edit, t.captured(1).toInt(), t.captured(2).toInt());
+        refuseTime(edit);
+        return false;
     }
 
-    void takeTime(QDateTimeEdit *edit, int hour, int minute)
+    bool takeTime(QDateTimeEdit *edit, int hour, int minute)
     {
         if (hour > 23 || minute > 59) {
             refuseTime(edit);
-            return;
+            return false;
         }
         forget(edit);
         edit->setTime(QTime(hour, minute));
         edit->setCurrentSection(QDateTimeEdit::MinuteSection);
+        return true;
     }
 
     void refuseTime(QDateTimeEdit *edit)

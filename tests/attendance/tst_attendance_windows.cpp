@@ -627,6 +627,24 @@ void TestAttendanceWindows::timeRangeReportListsEveryEmployee()
     });
     runPunchRangeReport(m_main);
     QCOMPARE(m_reportTitles.size(), 2);
+    // An hour refused on Enter keeps the dialog open: no report with the time put back.
+    m_messages->shown.clear();
+    bool stayedOpen = false;
+    QTimer::singleShot(0, this, [&stayedOpen] {
+        auto *dialog = qobject_cast<TimeRangeDialog *>(QApplication::activeModalWidget());
+        if (dialog) {
+            dialog->fromBox()->setFocus();
+            QTest::keyClicks(dialog->fromBox(), QStringLiteral("25"));
+            QTest::keyClick(dialog->fromBox(), Qt::Key_Return);
+            stayedOpen = dialog->isVisible();
+        }
+        if (QWidget *modal = QApplication::activeModalWidget())
+            QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    runPunchRangeReport(m_main);
+    QVERIFY(stayedOpen);
+    QCOMPARE(m_reportTitles.size(), 2);
+    QVERIFY2(m_messages->texts().value(0).startsWith(QStringLiteral("La hora «25» no es válida")), qPrintable(m_messages->texts().join(u'|')));
 }
 
 QTEST_MAIN(TestAttendanceWindows)

@@ -220,6 +220,8 @@ private slots:
         QTest::newRow("cursor on the minutes, with a point") << false << "17.45" << false << QTime(17, 45);
         QTest::newRow("an hour alone, then Tab") << true << "8" << true << QTime(8, 0);
         QTest::newRow("three digits, then Tab") << true << "830" << true << QTime(8, 30);
+        // Saved from the toolbar, which takes no focus: what shows is already the time.
+        QTest::newRow("three digits, saved in the box") << true << "830" << false << QTime(8, 30);
         QTest::newRow("hour 25") << false << "25:00" << false << QTime();
         QTest::newRow("minutes 75 in an empty box") << true << "0875" << false << QTime();
     }
