@@ -131,9 +131,13 @@ void NumberCellEditing::setModelData(QWidget *editor, QAbstractItemModel *model,
     m_refusedText = text;
     TcustomDBGrid7 *grid = m_grid;
     const QPersistentModelIndex at(index);
-    QTimer::singleShot(0, grid, [grid, at] {
-        if (!at.isValid() || grid->isEditingCell())
+    QTimer::singleShot(0, grid, [this, grid, at] {
+        if (!at.isValid() || grid->isEditingCell()) {
+            // Not opened again: a later edit of the cell starts from what it holds.
+            m_refusedAt = QPersistentModelIndex();
+            m_refusedText.clear();
             return;
+        }
         grid->setCurrentIndex(at);
         grid->edit(at);
     });

@@ -5,30 +5,12 @@
 #include "store/datos1.h"
 #include "store/user_error.h"
 
-#include <cmath>
 
 namespace PersonnelEditList {
 
 namespace {
 
 constexpr int rightPersonnel = 15;
-
-// The amounts the list edits. They are plain numbers on the server: a third decimal would be
-// stored as typed while every print and payroll shows it rounded, so the list refuses it as
-// the employee card does. Only what is typed now is checked: an older stored amount must not
-// block the save of another column.
-void refuseFractionsOfACent(const Dataset &list)
-{
-    for (const char *name : {"Sueldos", "Bonificacion", "otBonificacion", "DescLey", "caja_ahorro"}) {
-        const int f = list.fieldIndex(QLatin1String(name));
-        if (f < 0 || list.value(f).isNull() || !list.isFieldModified(f))
-            continue;
-        const double cents = list.value(f).toDouble() * 100;
-        if (std::abs(cents - std::round(cents)) > 1e-6)
-            throw UserError(QStringLiteral("«%1» admite hasta 2 decimales (se escribió %2).")
-                                .arg(list.fieldInfo(f).messageName(), QString::number(list.value(f).toDouble(), 'g', 15)));
-    }
-}
 
 // Every column of pers except Foto, hora_entrada and hora_salida.
 const char *const kColumns =
@@ -71,7 +53,7 @@ void setUp(Dataset &list, TDatos1 &data)
         ds.setValue(QStringLiteral("nombres"), PersonnelRules::fullName(surnames, givenNames));
         PersonnelRules::normaliseGender(ds);
         PersonnelRules::refuseNegativePay(ds);
-        refuseFractionsOfACent(ds);
+        PersonnelRules::refuseFractionsOfACent(ds);
     });
     list.on(Dataset::BeforeDelete, [&data](Dataset &ds) {
         data.DetPermiso(rightPersonnel, true);

@@ -12,22 +12,6 @@ namespace {
 constexpr const char *moneyColumns[] = {"Sueldos", "Bonificacion", "otBonificacion", "DescLey", "caja_ahorro"};
 constexpr const char *dayColumns[] = {"PerBase", "PerTrab"};
 
-// The pay columns are plain numbers on the server: a third decimal would be stored as typed
-// while every print and payroll shows it rounded. Only what is typed now is checked: an older
-// stored amount must not block the save of another field.
-void refuseFractionsOfACent(const Dataset &employee)
-{
-    for (const char *name : moneyColumns) {
-        const int f = employee.fieldIndex(QLatin1String(name));
-        if (f < 0 || employee.value(f).isNull() || (employee.state() != Dataset::Insert && !employee.isFieldModified(f)))
-            continue;
-        const double cents = employee.value(f).toDouble() * 100;
-        if (std::abs(cents - std::round(cents)) > 1e-6)
-            throw UserError(QStringLiteral("«%1» admite hasta 2 decimales (se escribió %2).")
-                                .arg(employee.fieldInfo(f).messageName(), QString::number(employee.value(f).toDouble(), 'g', 15)));
-    }
-}
-
 // Rights numbers of the users table.
 constexpr int rightPositions = 3;
 constexpr int rightPersonnel = 15;
@@ -106,7 +90,7 @@ void installEmployee(TDatos1 &data)
             throw UserError(PersonnelRules::missingDepartmentRefusal());
         PersonnelRules::normaliseGender(ds);
         PersonnelRules::refuseNegativePay(ds);
-        refuseFractionsOfACent(ds);
+        PersonnelRules::refuseFractionsOfACent(ds);
     });
 
     pers.on(Dataset::BeforeDelete, [&data](Dataset &ds) {
@@ -253,6 +237,19 @@ bool ageInYears(const QDate &birth, const QDate &today, int *years)
         return false;
     *years = int(std::trunc(double(birth.daysTo(today)) / 365.25));
     return true;
+}
+
+void refuseFractionsOfACent(const Dataset &employee)
+{
+    for (const char *name : moneyColumns) {
+        const int f = employee.fieldIndex(QLatin1String(name));
+        if (f < 0 || employee.value(f).isNull() || (employee.state() != Dataset::Insert && !employee.isFieldModified(f)))
+            continue;
+        const double cents = employee.value(f).toDouble() * 100;
+        if (std::abs(cents - std::round(cents)) > 1e-6)
+            throw UserError(QStringLiteral("«%1» admite hasta 2 decimales (se escribió %2).")
+                                .arg(employee.fieldInfo(f).messageName(), QString::number(employee.value(f).toDouble(), 'g', 15)));
+    }
 }
 
 void refuseNegativePay(const Dataset &employee)

@@ -26,6 +26,11 @@ void refuseDeletingEmployeeInUse(TDatos1 &data, int codemp);
 // them, so a negative one saved here would only stop the next payroll generation midway.
 void refuseNegativePay(const Dataset &employee);
 
+// The pay columns are plain numbers on the server: a third decimal would be stored as typed
+// while every print and payroll shows it rounded. Only what is typed now (or a new row) is
+// checked: an older stored amount must not block the save of another field.
+void refuseFractionsOfACent(const Dataset &employee);
+
 // The one rule on an employee's sex, for the card, the bulk list and the import: "M" or "F",
 // written as the letter or the word ("masculino", "Femenino") in any case; empty is not chosen
 // yet. Anything else is refused, naming `who` (the employee, or nothing where the caller
