@@ -98,6 +98,9 @@ void TestDataCommands::badCommandLines_data()
     QTest::newRow("field not an input")
         << QStringList{QStringLiteral("editar-recibo"), QStringLiteral("--planilla"), QStringLiteral("1"),
                        QStringLiteral("--recibo"), QStringLiteral("1"), QStringLiteral("onet=5")};
+    QTest::newRow("field given twice")
+        << QStringList{QStringLiteral("editar-recibo"), QStringLiteral("--planilla"), QStringLiteral("1"),
+                       QStringLiteral("--recibo"), QStringLiteral("1"), QStringLiteral("eAnticipos=1"), QStringLiteral("eanticipos=2")};
     QTest::newRow("option given twice")
         << QStringList{QStringLiteral("bono14"), QStringLiteral("--planilla"), QStringLiteral("1"), QStringLiteral("--desde"),
                        QStringLiteral("01/07/2025"), QStringLiteral("--desde=01/07/2024")};

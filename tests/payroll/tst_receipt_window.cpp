@@ -47,6 +47,7 @@ private slots:
     void implausibleLinesNeedConfirmation();
     void adjustedLineAddsUpAsStored();
     void savingsFundIsShownAndEdited();
+    void refusedTextPutsBackTheValueBeforeTyping();
 
 private:
     std::unique_ptr<Tfrecibo> openWindow();
@@ -437,6 +438,23 @@ void TestReceiptWindow::savingsFundIsShownAndEdited()
     QCOMPARE(w->result(), int(QDialog::Accepted));
     QCOMPARE(m_f->storedLine(m_line).value("Caja_Ahorro").toDouble(), 150.50);
     QCOMPARE(m_f->storedLine(m_line).value("onet").toDouble(), 2954.60);
+}
+
+// "9,99,9" is refused when the box is left; the 9 its first keystroke assigned does not stay
+// behind to be saved: the field and the totals are as before the typing.
+void TestReceiptWindow::refusedTextPutsBackTheValueBeforeTyping()
+{
+    auto w = openWindow();
+    const QString earnedBefore = shown(*w, "Dev");
+    const QVariant before = m_f->payroll().DPla.value(QStringLiteral("iOtrosIng"));
+    m_messages->shown.clear();
+    type(*w, "iOtrosIng", "9,99,9");
+    QTest::keyClick(w->box("iOtrosIng"), Qt::Key_Tab);
+    QVERIFY2(m_messages->texts().value(0).contains(QStringLiteral("tiene mal puesta la separación de miles")),
+             qPrintable(m_messages->texts().join(u'|')));
+    QCOMPARE(m_f->payroll().DPla.value(QStringLiteral("iOtrosIng")).toDouble(), before.toDouble());
+    QCOMPARE(shown(*w, "Dev"), earnedBefore);
+    QVERIFY(shown(*w, "iOtrosIng") != QStringLiteral("9.00"));
 }
 
 QTEST_MAIN(TestReceiptWindow)

@@ -477,6 +477,9 @@ int editReceiptCommand(PayrollData &p, const Command &c, const Io &io)
                                          [&name](const QString &n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
         if (column == editableLineColumns().cend())
             throw UsageError(QStringLiteral("El campo %1 no se puede modificar en un recibo.").arg(name));
+        // As with options: two values for one field are a typing mistake, not "the last wins".
+        if (values.contains(*column))
+            throw UsageError(QStringLiteral("El campo %1 está repetido: escríbalo una sola vez.").arg(*column));
         values.insert(*column, a.mid(equals + 1));
     }
     try {

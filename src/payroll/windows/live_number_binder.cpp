@@ -1,7 +1,9 @@
 #include "payroll/windows/live_number_binder.h"
 
 #include "payroll/windows/amount_text.h"
+#include "controls/messages.h"
 #include "store/dataset.h"
+#include "store/user_error.h"
 
 #include <QLineEdit>
 
@@ -11,7 +13,15 @@ LiveNumberBinder::LiveNumberBinder(QLineEdit *edit, Dataset *dataset, const QStr
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(edit, &QLineEdit::textEdited, this, &LiveNumberBinder::typed);
     connect(edit, &QLineEdit::editingFinished, this, [this] {
-        commitShowingErrors();
+        try {
+            commit();
+        } catch (const UserError &e) {
+            // The keystrokes before the refused text were assigned as they read (9 of "9,99,9"):
+            // the field goes back to what it held before the typing, never to a value not typed.
+            putBackValueBeforeTyping();
+            Messages::showError(e.message(), m_edit, e.details());
+        }
+        m_typedFrom.reset();
         // The box shows the value as stored once the user leaves it.
         refresh();
     });
@@ -29,8 +39,17 @@ QVariant LiveNumberBinder::parse(const QString &text, bool *ok) const
     return isWhole() ? AmountText::parseWhole(text, ok) : AmountText::parseAmount(text, ok);
 }
 
+void LiveNumberBinder::putBackValueBeforeTyping()
+{
+    Dataset *ds = dataset();
+    if (m_typedFrom && ds && ds->isEditing() && fieldIndex() >= 0)
+        ds->setValue(fieldIndex(), *m_typedFrom);
+}
+
 void LiveNumberBinder::typed(const QString &text)
 {
+    if (!m_typedFrom && dataset() && dataset()->isOpen() && !dataset()->isEmpty() && fieldIndex() >= 0)
+        m_typedFrom = dataset()->value(fieldIndex());
     bool ok = false;
     const QVariant value = parse(text, &ok);
     m_typing = true;

@@ -1,6 +1,8 @@
 #pragma once
 #include "controls/binders.h"
 
+#include <optional>
+
 class QLineEdit;
 
 // An edit box over a numeric field that assigns every keystroke that reads as a number, so
@@ -22,6 +24,9 @@ private:
     QVariant parse(const QString &text, bool *ok) const;
     bool isWhole() const;
 
+    void putBackValueBeforeTyping();
+
     QLineEdit *m_edit;
     bool m_typing = false;
+    std::optional<QVariant> m_typedFrom;   // the field's value when this typing began
 };
