@@ -5,6 +5,7 @@
 #include "attendance/data/attendance_queries.h"
 
 #include "payroll/calc/money4.h"
+#include "reports/data/shown_amounts.h"
 
 using PayrollCalc::Money4;
 using PayrollCalc::R2;
@@ -12,27 +13,11 @@ using PayrollCalc::R4;
 
 namespace {
 
-Money4 money(Dataset &ds, const char *field)
-{
-    return R4(ds.field(QLatin1String(field)).asDouble());
-}
+using ShownAmounts::money;
 
 double value(Money4 m)
 {
     return double(m.value());
-}
-
-// A quota as every document shows it: the stored quota plus its rounding adjustment, in cents.
-double shownQuota(Dataset &ds, const char *quota, const char *adjustment)
-{
-    return R2(money(ds, quota) + money(ds, adjustment));
-}
-
-// The employer's quotas as shown, and their total as the sum of the three shown.
-double shownEmployerTotal(Dataset &ds)
-{
-    return R2(static_cast<long double>(shownQuota(ds, "Igss", "aPat")) + shownQuota(ds, "Irtra", "aIrtra")
-              + shownQuota(ds, "Intecap", "aIntecap"));
 }
 
 void declare(Dataset &ds, const QStringList &money, const QStringList &texts = {})
@@ -64,10 +49,11 @@ void Tdr1::setupCalcFields()
             d.setValue(QStringLiteral("cOrdi"), value(ordi));
             d.setValue(QStringLiteral("cExtra"), value(extra));
             d.setValue(QStringLiteral("cBruto"), value(ordi + extra));
-            d.setValue(QStringLiteral("cLab"), shownQuota(d, "oLab", "aLab"));
+            d.setValue(QStringLiteral("cLab"), ShownAmounts::quota(d, "oLab", "aLab"));
             // The total employer quota as the sheet shows it: the sum of the three quotas shown, each
             // with its cents (the stored oPat of an adjusted line already holds them).
-            d.setValue(QStringLiteral("cPat"), shownEmployerTotal(d));
+            const double employerTotal = ShownAmounts::employerTotal(d);
+            d.setValue(QStringLiteral("cPat"), employerTotal);
             d.setValue(QStringLiteral("cOtrosDesc"), value(money(d, "eDescCol") + money(d, "eDescLey") + money(d, "eDescCamp")));
             d.setValue(QStringLiteral("dev"), value(money(d, "Devengado")));
             d.setValue(QStringLiteral("ded"), value(money(d, "Deducido")));
@@ -75,7 +61,7 @@ void Tdr1::setupCalcFields()
             const QDate date = d.field(QStringLiteral("pFecha")).asDate();
             d.setValue(QStringLiteral("cMes"), monthName(date.month()).toUpper());
             d.setValue(QStringLiteral("cAnio"), date.isValid() ? QString::number(date.year()) : QString());
-            d.setValue(QStringLiteral("cPatronal"), shownEmployerTotal(d));
+            d.setValue(QStringLiteral("cPatronal"), employerTotal);
             // The daily salary only when every term is there: never a division by zero.
             const double base = d.field(QStringLiteral("iBase")).asDouble();
             const double perBase = d.field(QStringLiteral("PerBase")).asDouble();
@@ -94,7 +80,7 @@ void Tdr1::setupCalcFields()
         d.setValue(QStringLiteral("cOrdi"), value(ordi));
         d.setValue(QStringLiteral("cExtra"), value(extra));
         d.setValue(QStringLiteral("cBruto"), value(ordi + extra));
-        d.setValue(QStringLiteral("cLab"), shownQuota(d, "oLab", "aLab"));
+        d.setValue(QStringLiteral("cLab"), ShownAmounts::quota(d, "oLab", "aLab"));
         d.setValue(QStringLiteral("cPat"), value(money(d, "oPat")));
         d.setValue(QStringLiteral("cOtrosDesc"), value(money(d, "eDescCol") + money(d, "eDescLey") + money(d, "eDescCamp")));
         d.setValue(QStringLiteral("cFecha"), monthName(d.field(QStringLiteral("Mes")).asInt()) + QLatin1Char('-')

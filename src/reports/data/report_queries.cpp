@@ -168,7 +168,7 @@ void Tdr1::setupQueries()
                     + QStringLiteral(", d.DETPLAID, ") + columns(QStringLiteral("d"), kSheetLine.mid(0, 14))
                     + QStringLiteral(", d.Nota, d.Nota AS dNota, d.oBruto, d.aLab, d.aPat, d.aIrtra, d.aIntecap, d.oOrdi,"
                                      " d.oExtra, d.oLab, d.oPat, d.onet, d.Igss, d.Irtra, d.Intecap, d.Linea, d.Transferencia,"
-                                     " d.Devengado, d.Deducido, d.iOtBonifi, d.Caja_Ahorro,"
+                                     " d.Devengado, d.Deducido, d.iOtBonifi,"
                                      " pers.CODEMP, pers.nombres, pers.nombres AS Nom, pts.Puesto, pers.DEPTO AS DEPTOID,"
                                      " pers.CedulaVecindad, pers.NumeroIGSS, pers.FechaIngreso, pers.FechaFin, pers.Laborando,"
                                      " pers.Nacionalidad, pers.Genero, pers.fechaNacimiento, pers.Profesion,"

@@ -6,6 +6,7 @@
 
 #include "payroll/calc/money4.h"
 #include "reports/data/salary_book.h"
+#include "reports/data/shown_amounts.h"
 #include "store/datos1.h"
 #include "store/user_error.h"
 
@@ -21,10 +22,7 @@ Tdr1::Printer &defaultPrinter()
     return printer;
 }
 
-Money4 money(Dataset &d, const char *field)
-{
-    return R4(d.field(QLatin1String(field)).asDouble());
-}
+using ShownAmounts::money;
 
 double number(Dataset &d, const char *field)
 {
@@ -71,21 +69,22 @@ void Tdr1::setupSalaryBook()
         // its adjustment in cents, the stored Devengado, Deducido and onet, so the book's earned
         // less deducted is the net the worker was paid (other bonuses and the savings fund
         // included, which the book has no column of their own for).
-        const double clab = R2(money(d, "oLab") + money(d, "aLab"));
-        const double employer = R2(static_cast<long double>(R2(money(d, "Igss") + money(d, "aPat")))
-                                   + R2(money(d, "Irtra") + money(d, "aIrtra"))
-                                   + R2(money(d, "Intecap") + money(d, "aIntecap")));
-        const Money4 otherDeductions = money(d, "eDescLey") + money(d, "eDescCol") + money(d, "eDescCamp");
+        const double clab = ShownAmounts::quota(d, "oLab", "aLab");
+        const double ded = double(money(d, "Deducido").value());
         d.setValue(QStringLiteral("cordi"), ordi);
         d.setValue(QStringLiteral("cextra"), extra);
         d.setValue(QStringLiteral("cbruto"), double((cordi + cextra).value()));
         d.setValue(QStringLiteral("clab"), clab);
-        d.setValue(QStringLiteral("cpatronal"), employer);
-        d.setValue(QStringLiteral("cOtrosDesc"), double(otherDeductions.value()));
+        d.setValue(QStringLiteral("cpatronal"), ShownAmounts::employerTotal(d));
+        // The book's columns add up to its totals: everything withheld beside the IGSS quota
+        // (advances, loans, savings fund too) under "other deductions", and other income and
+        // other bonuses beside the aguinaldo and Bono 14 under "Aguinaldo y otros".
+        d.setValue(QStringLiteral("cOtrosDesc"), R2(static_cast<long double>(ded) - clab));
         d.setValue(QStringLiteral("dev"), double(money(d, "Devengado").value()));
-        d.setValue(QStringLiteral("ded"), double(money(d, "Deducido").value()));
+        d.setValue(QStringLiteral("ded"), ded);
         d.setValue(QStringLiteral("net"), double(money(d, "onet").value()));
-        d.setValue(QStringLiteral("iAguiBono"), double((money(d, "iAguinaldo") + money(d, "iBono14")).value()));
+        d.setValue(QStringLiteral("iAguiBono"), double((money(d, "iAguinaldo") + money(d, "iBono14") + money(d, "iOtrosIng")
+                                                        + money(d, "iOtBonifi")).value()));
         d.setValue(QStringLiteral("cmes"), monthName(d.field(QStringLiteral("pMes")).asInt()).toUpper());
         d.setValue(QStringLiteral("coperado"), d.field(QStringLiteral("Operado")).asInt() == 1 ? QStringLiteral("Sí") : QStringLiteral("No"));
         d.setValue(QStringLiteral("cFinFecha"), endDateText(d));
