@@ -51,7 +51,7 @@ static bool parseTime(QStringView s, int *ms)
         sec = datePart(dot < 0 ? parts[2] : parts[2].left(dot), 2);
         if (dot >= 0) {
             const QStringView fraction = parts[2].mid(dot + 1);
-            if (datePart(fraction.left(9), 9) < 0 || fraction.size() > 9)
+            if (datePart(fraction, 9) < 0)
                 return false;
             milli = datePart(fraction.left(3), 3);
             for (qsizetype i = fraction.size(); i < 3; ++i)

@@ -89,7 +89,8 @@ private:
 
     NodePtr make(Node::Kind kind, const QString &name, std::vector<NodePtr> args)
     {
-        counted();
+        if (kind != Node::Call)   // a call was counted as the term it stands for
+            counted();
         auto n = std::make_shared<Node>();
         n->kind = kind;
         n->name = name;

@@ -107,6 +107,8 @@ QString formatNumber(double amount, const QString &text)
     return formatSection(amount == 0 ? 0.0 : amount, mask.sections[0]);
 }
 
+} // namespace
+
 bool isNumber(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -117,8 +119,6 @@ bool isNumber(const QVariant &v)
         return false;
     }
 }
-
-} // namespace
 
 QString formatReportValue(const QVariant &value, const QString &mask)
 {

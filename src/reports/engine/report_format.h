@@ -11,3 +11,5 @@
 // Without a mask: numbers as they come (no trailing zeros), dates as dd/MM/yyyy, date-times at
 // midnight as dates.
 QString formatReportValue(const QVariant &value, const QString &mask);
+// True for a value of a numeric type (what a mask formats as a number).
+bool isNumber(const QVariant &v);

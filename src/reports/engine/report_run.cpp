@@ -238,25 +238,6 @@ void ReportRun::finishPage()
         drawBand(band, m_pageHeight - band.height, m_row, m_row, band.height);
 }
 
-namespace {
-
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 QString ReportRun::objectText(const ReportObject &o, int firstRow, int lastRow, bool *holdsNumber) const
 {
     bool number = false;
