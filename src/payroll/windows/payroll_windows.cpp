@@ -38,6 +38,9 @@ void recomputeYear(QWidget *parent, const std::function<void(int total)> &starte
     PayrollData &payroll = Payroll();
     payroll.hasRight(8, true);
     Tfselanio2 chooser(parent);
+    // Opens on the year of the payroll the clerk works on, when one is loaded.
+    if (payroll.isPayrollLoaded())
+        chooser.setYear(payroll.Pla.value(QStringLiteral("Anio")).toInt());
     if (chooser.exec() != QDialog::Accepted)
         return;
     const int year = chooser.selectedYear();
