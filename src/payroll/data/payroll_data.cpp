@@ -482,18 +482,13 @@ void PayrollData::DPlaBeforePost(Dataset &ds)
 
 namespace {
 
-// What a line's computation reads and a user may change: a save made on a stale copy of any of
-// them would store totals that miss another user's change.
-const QStringList &lineInputColumns()
+// What a user may change on a line, its computation's inputs among them: a save made on a stale
+// copy of any of them would store totals that miss another user's change.
+QStringList editableLineColumns()
 {
-    static const QStringList columns{
-        QStringLiteral("iBase"),      QStringLiteral("PerBase"),     QStringLiteral("PerTrab"),   QStringLiteral("FactorBase"),
-        QStringLiteral("FactorTrabajo"), QStringLiteral("HorasExtras"), QStringLiteral("iVacaciones"), QStringLiteral("iAguinaldo"),
-        QStringLiteral("iBonifi"),    QStringLiteral("iOtrosIng"),   QStringLiteral("iBono14"),   QStringLiteral("iOtBonifi"),
-        QStringLiteral("eAnticipos"), QStringLiteral("ePrestamos"),  QStringLiteral("eDescLey"),  QStringLiteral("eDescCol"),
-        QStringLiteral("eDescCamp"),  QStringLiteral("Caja_Ahorro"), QStringLiteral("aLab"),      QStringLiteral("aPat"),
-        QStringLiteral("aIrtra"),     QStringLiteral("aIntecap"),    QStringLiteral("CalculoManual"), QStringLiteral("pIgss"),
-        QStringLiteral("pIrtra"),     QStringLiteral("pIntecap"),    QStringLiteral("Nota")};
+    QStringList columns;
+    for (const auto &[name, caption] : lineFieldCaptions())
+        columns << name;
     return columns;
 }
 
@@ -531,7 +526,7 @@ void PayrollData::saveLineHoldingTheRow(Dataset &ds, const std::function<void()>
 
 void PayrollData::takeOtherUsersChanges(Dataset &ds)
 {
-    const QStringList &columns = lineInputColumns();
+    static const QStringList columns = editableLineColumns();
     QSqlQuery q(db());
     q.prepare(QStringLiteral("SELECT %1 FROM detpla WHERE DETPLAID = :id FOR UPDATE").arg(columns.join(QStringLiteral(", "))));
     q.bindValue(QStringLiteral(":id"), ds.originalValue(ds.fieldIndex(QStringLiteral("DETPLAID"))));
