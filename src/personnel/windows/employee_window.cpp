@@ -281,7 +281,7 @@ void TFPers::openDatasets()
 bool TFPers::canClose()
 {
     // A new employee without names goes, with what was typed on it, or the window stays.
-    if (unsavedNewEmployee() && !pendingHasNames() && !leaveNewEmployee())
+    if (!leaveUnnamedNewEmployee())
         return false;
     // A permit or attribution being typed is saved before the window goes; a refusal keeps it open.
     if (Datos1) {
@@ -316,6 +316,14 @@ bool TFPers::pendingHasNames()
     }
     return !m_pers.field(QStringLiteral("nombre")).asString().trimmed().isEmpty()
            || !m_pers.field(QStringLiteral("apellido")).asString().trimmed().isEmpty();
+}
+
+bool TFPers::leaveUnnamedNewEmployee()
+{
+    // Names typed and not saved yet: the save question keeps them, nothing is discarded.
+    if (!unsavedNewEmployee() || pendingHasNames())
+        return true;
+    return leaveNewEmployee();
 }
 
 bool TFPers::leaveNewEmployee()
@@ -429,7 +437,7 @@ void TFPers::followEmployee()
 void TFPers::pUbicarFicha(int codpersona)
 {
     // A new employee without names is discarded first (after asking), or the move stops.
-    if (codpersona != unsavedNewEmployee() && !pendingHasNames() && !leaveNewEmployee())
+    if (codpersona != unsavedNewEmployee() && !leaveUnnamedNewEmployee())
         return;
     // What the user typed on the employee shown is saved first, or the move stops.
     if (m_pers.isOpen())
@@ -466,7 +474,7 @@ void TFPers::pAdicionar()
 {
     Datos1->DetPermiso(rightPersonnel, true);
     // Another new one while the last has no names: that one goes first (after asking).
-    if (!pendingHasNames() && !leaveNewEmployee())
+    if (!leaveUnnamedNewEmployee())
         return;
     if (m_pers.isOpen())
         m_pers.checkBrowseMode();

@@ -122,6 +122,8 @@ private:
     // Leaving the employee "Adicionar" made while it has no names: asks to discard it and
     // deletes it on "Aceptar". False when the clerk keeps it (the move or close stops).
     bool leaveNewEmployee();
+    // The same only while no names are typed on it: moving away, adding or closing.
+    bool leaveUnnamedNewEmployee();
     bool pendingHasNames();
     void followNewEmployee();
 
