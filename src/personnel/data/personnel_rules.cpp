@@ -304,6 +304,14 @@ bool isVacationFormat(const QString &id)
     return id.trimmed().compare(vacationFormatId(), Qt::CaseInsensitive) == 0;
 }
 
+QString vacationTemplate(TDatos1 &data)
+{
+    return Dataset::scalar(data.c(), QStringLiteral("SELECT Ubicacion FROM Configuraciones WHERE ID = :id"),
+                           {{QStringLiteral("id"), vacationFormatId()}})
+        .toString()
+        .trimmed();
+}
+
 void setVacationTemplate(TDatos1 &data, const QString &path)
 {
     const QVariantMap id{{QStringLiteral("id"), vacationFormatId()}};

@@ -45,6 +45,8 @@ void normaliseGender(Dataset &employee);
 QString vacationFormatId();
 bool isVacationFormat(const QString &id);
 void setVacationTemplate(TDatos1 &data, const QString &path);
+// Where the vacation notice's template is, as the settings hold it ("" when not set up).
+QString vacationTemplate(TDatos1 &data);
 
 // Creates one employee through the server's f_crear_persona (qcrearper) and returns its code.
 // The caller checks the right to add employees first.

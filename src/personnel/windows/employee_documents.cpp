@@ -4,6 +4,7 @@
 #include "app/kit/utils/file_operations.h"
 #include "app/kit/utils/temp_dir.h"
 #include "controls/messages.h"
+#include "personnel/data/personnel_rules.h"
 #include "personnel/windows/document_filling.h"
 #include "personnel/windows/format_windows.h"
 #include "personnel/windows/organisation_chooser.h"
@@ -55,14 +56,12 @@ QVariantMap employee(TDatos1 &datos, int codemp)
 // The vacation template's path from the settings, read again.
 QString vacationTemplate(TDatos1 &datos)
 {
-    Dataset &conf = datos.QConf;
-    conf.close();
-    conf.open();
-    if (!conf.locate(QStringLiteral("ID"), QStringLiteral("GOCE_VACACIONES")))
+    const QString path = PersonnelRules::vacationTemplate(datos);
+    if (path.isEmpty())
         throw UserError(QStringLiteral("No está configurada la ubicación del formato requerido.  Para crear el formato de GOCE DE "
                                        "VACACIONES carguelo en la ventana de CONFIGURAR REPORTES PREFABRICADOS con el ID = "
                                        "GOCE_VACACIONES"));
-    return conf.value(QStringLiteral("Ubicacion")).toString();
+    return path;
 }
 
 // The year for the notices; false when the user cancels.

@@ -215,11 +215,8 @@ void TFForVarC::fillFormatList()
         m_formats->setCurrentRow(ds.row());
     m_filling = false;
     const QString id = PersonnelRules::vacationFormatId();
-    const QString path = Datos1 ? Dataset::scalar(Datos1->c(), QStringLiteral("SELECT Ubicacion FROM Configuraciones WHERE ID = :id"),
-                                                  {{QStringLiteral("id"), id}})
-                                      .toString()
-                                : QString();
-    m_vacation->setText(path.trimmed().isEmpty()
+    const QString path = Datos1 ? PersonnelRules::vacationTemplate(*Datos1) : QString();
+    m_vacation->setText(path.isEmpty()
                             ? QStringLiteral("Goce de vacaciones: sin configurar. Guarde aquí un formato con el ID %1 y la "
                                              "ubicación de su documento.")
                                   .arg(id)
