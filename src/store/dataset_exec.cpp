@@ -5,7 +5,7 @@
 #include "store/sql_params.h"
 #include "store/user_error.h"
 
-#include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 
 namespace {
@@ -50,11 +50,13 @@ QVariant Dataset::scalar(const QSqlDatabase &db, const QString &sql, const QVari
 // the work would run outside it.
 namespace {
 
-// Connections with an open Transaction, by connection name.
-QSet<QString> &openTransactions()
+// Kept on the connection's driver, as the connection's other session state is.
+constexpr char transactionProperty[] = "pagoraTransactionOpen";
+
+void markTransaction(const QSqlDatabase &db, bool open)
 {
-    static QSet<QString> names;
-    return names;
+    if (QSqlDriver *driver = db.driver())
+        driver->setProperty(transactionProperty, open);
 }
 
 } // namespace
@@ -65,13 +67,13 @@ Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
     if (!m_db.transaction())
         throw DbConnection::serverError(m_db.lastError().text());
     m_open = true;
-    openTransactions().insert(m_db.connectionName());
+    markTransaction(m_db, true);
     ConnectionRevival::pin(m_db);
 }
 
 bool Transaction::isOpen(const QSqlDatabase &db)
 {
-    return openTransactions().contains(db.connectionName());
+    return db.driver() && db.driver()->property(transactionProperty).toBool();
 }
 
 Transaction::~Transaction()
@@ -86,7 +88,7 @@ void Transaction::commit()
     if (!m_db.commit())
         throw DbConnection::serverError(m_db.lastError().text());
     m_open = false;
-    openTransactions().remove(m_db.connectionName());
+    markTransaction(m_db, false);
     ConnectionRevival::unpin(m_db);
 }
 
@@ -95,7 +97,7 @@ void Transaction::rollback()
     if (!m_open)
         return;
     m_open = false;
-    openTransactions().remove(m_db.connectionName());
+    markTransaction(m_db, false);
     m_db.rollback();
     ConnectionRevival::unpin(m_db);
 }
