@@ -121,11 +121,13 @@ Outcome connectWith(const QStringList &request, const QList<ServerAccount> &acco
     const int chosen = connectAnyAccount(request, accounts, &error);
     if (chosen < 0) {
         closeWait();
-        // Why, in Spanish, then the server's own words.
-        const QString details = error.trimmed().isEmpty()
-                                    ? QString()
-                                    : Messages::withFullStop(DbConnection::describeError(error)) + QStringLiteral("\n\n")
-                                          + error.trimmed();
+        // Why, in Spanish, then the server's own words (unless the description already quotes them).
+        QString details;
+        if (!error.trimmed().isEmpty()) {
+            details = Messages::withFullStop(DbConnection::describeError(error));
+            if (!details.contains(error.trimmed()))
+                details += QStringLiteral("\n\n") + error.trimmed();
+        }
         Messages::plain(noServerMessage(), FMain, details);
         return Outcome::NoServer;
     }
